@@ -1,0 +1,6 @@
+// Debug logging category of link/ (developer diagnostics, not the user's event log).
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLink)

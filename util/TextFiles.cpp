@@ -15,7 +15,10 @@ std::optional<QByteArray> readBytes(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 QString writeBytesAtomic(const QString& path, const QByteArray& bytes)
@@ -25,8 +28,13 @@ QString writeBytesAtomic(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    // QSaveFile::commit() does not notice a flush that fails part way (a full
+    // disk) and would rename a truncated file over the old one: flush and
+    // check the size here, before committing.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        const QString reason = file.error() != QFileDevice::NoError
+                                   ? file.errorString()
+                                   : QStringLiteral("incomplete write");
         file.cancelWriting();
         return reason;
     }

@@ -3,8 +3,13 @@
 #include "util/CodePage1250.h"
 #include "util/TextFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <cctype>
+#include <sys/stat.h>
 
 TIniError::TIniError(const QString& file, const QString& why)
     : std::runtime_error(QStringLiteral("%1: %2").arg(file, why).toStdString()), fileName(file),
@@ -42,10 +47,21 @@ QString oneLine(const QString& value)
     return line;
 }
 
+QString readFailure(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("is a folder");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    return QStringLiteral("read error");
+}
+
 void checkName(const QString& file, const QString& name, bool isKey)
 {
     const bool broken = name.trimmed().isEmpty() || name.contains(u'\r') || name.contains(u'\n') ||
-                        (isKey ? name.contains(u'=') || name.trimmed().startsWith(u'[')
+                        (isKey ? name.contains(u'=') || name.trimmed().startsWith(u'[') ||
+                                     name.trimmed().startsWith(u';')
                                : name.contains(u']'));
     if (broken)
         throw TIniError(file, QStringLiteral("invalid %1 name \"%2\"")
@@ -71,7 +87,7 @@ std::optional<int> TinifilePlus::ParseInteger(const QString& text)
         base = 16;
         s.remove(0, 2);
     }
-    if (s.isEmpty() || s.size() > 16)
+    if (s.isEmpty())
         return std::nullopt;
     for (QChar c : s) {
         const bool ok = base == 16 ? std::isxdigit(c.unicode() < 128 ? c.toLatin1() : 'g')
@@ -118,25 +134,42 @@ bool TinifilePlus::isKeyLine(const QString& line, QString* key, QString* value)
     return true;
 }
 
+TinifilePlus::FileStamp TinifilePlus::stampOf(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return FileStamp{true, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
+                     static_cast<qint64>(st.st_size),
+                     static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QString TinifilePlus::ReadError() const
+{
+    load();
+    return readError_;
+}
+
 void TinifilePlus::load() const
 {
     if (updateDepth_ > 0 && loaded_)
         return;
-    const QFileInfo info(fileName_);
-    const bool present = info.exists() && info.isFile();
-    const QDateTime modified = present ? info.lastModified() : QDateTime();
-    const qint64 size = present ? info.size() : -1;
-    if (loaded_ && modified == loadedModified_ && size == loadedSize_)
+    const FileStamp stamp = stampOf(fileName_);
+    if (loaded_ && stamp == loadedStamp_)
         return;
 
     preamble_.clear();
     sections_.clear();
+    readError_.clear();
     loaded_ = true;
-    loadedModified_ = modified;
-    loadedSize_ = size;
-    const auto bytes = present ? TextFiles::readBytes(fileName_) : std::nullopt;
-    if (!bytes)
+    loadedStamp_ = stamp;
+    if (!stamp.exists)
         return;
+    const auto bytes = TextFiles::readBytes(fileName_);
+    if (!bytes) {
+        readError_ = readFailure(fileName_);
+        return;
+    }
 
     Section* current = nullptr;
     for (const QString& line : TextFiles::splitLines(decodeFile(*bytes))) {
@@ -161,6 +194,11 @@ void TinifilePlus::store()
     dirty_ = true;
     if (updateDepth_ > 0)
         return;
+    dirty_ = false;
+    if (!readError_.isEmpty()) {
+        loaded_ = false;
+        throw TIniError(fileName_, readError_);
+    }
     QStringList lines = preamble_;
     for (const Section& section : sections_) {
         lines.append(QLatin1Char('[') + section.name + QLatin1Char(']'));
@@ -169,13 +207,9 @@ void TinifilePlus::store()
     const QString error = TextFiles::writeLines1250(fileName_, lines);
     if (!error.isEmpty()) {
         loaded_ = false; // the next read sees the file as it really is
-        dirty_ = false;
         throw TIniError(fileName_, error);
     }
-    dirty_ = false;
-    const QFileInfo info(fileName_);
-    loadedModified_ = info.lastModified();
-    loadedSize_ = info.size();
+    loadedStamp_ = stampOf(fileName_);
 }
 
 void TinifilePlus::BeginUpdate()
@@ -332,9 +366,12 @@ void TinifilePlus::DeleteKey(const QString& section, const QString& key)
     Section* s = findSection(section);
     if (!s)
         return;
-    const qsizetype i = findKeyLine(*s, key);
+    qsizetype i = findKeyLine(*s, key);
     if (i < 0)
         return;
-    s->lines.removeAt(i);
+    // every copy of a repeated key, or the next one would surface
+    do
+        s->lines.removeAt(i);
+    while ((i = findKeyLine(*s, key)) >= 0);
     store();
 }

@@ -7,7 +7,6 @@
 // whole, so the file on disk is always either the old or the new one.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,12 +22,20 @@ public:
     QString reason;
 };
 
+class PlacedWindow;
+
 class TinifilePlus
 {
 public:
     explicit TinifilePlus(const QString& fileName);
 
     const QString& FileName() const { return fileName_; }
+
+    // Why the file could not be read (it is a folder, or it exists but cannot
+    // be opened); empty when it was read or does not exist. While this is set
+    // reads give defaults and every write is refused with TIniError, so a file
+    // the program cannot read is never replaced by one holding only the new key.
+    QString ReadError() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -46,6 +53,18 @@ public:
     bool ValueExists(const QString& section, const QString& key) const;
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
+
+    // Window placement in the section named after the window (WindowPlacement.cpp).
+    // SavePosition writes State "Max" alone for a maximized window; otherwise
+    // State "Normal", Top, Left and, for a resizable window, Height and Width.
+    void SavePosition(const PlacedWindow& window);
+    // For the main window: State other than "Normal" maximizes; "Normal"
+    // restores the size of a resizable window (defaults: the given size).
+    void ReadPositionFix(PlacedWindow& window, int defaultWidth, int defaultHeight) const;
+    // For dialogs: restores Height and Width of a resizable window when the
+    // keys exist (a malformed value gives the screen height minus 50 and the
+    // screen width), then the maximized state when State exists.
+    void ReadPosition(PlacedWindow& window) const;
 
     // Writes between BeginUpdate and EndUpdate are kept in memory and stored
     // as one file replacement by EndUpdate; for writers of thousands of keys.
@@ -65,6 +84,19 @@ private:
         QStringList lines; // raw lines after the header: keys, comments, blanks
     };
 
+    // Identity of the file on disk: a replaced file has a new inode, so a
+    // change by another writer is seen even within one clock tick.
+    struct FileStamp
+    {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
+
     void load() const;
     void store();
     const Section* findSection(const QString& name) const;
@@ -76,8 +108,8 @@ private:
     mutable QStringList preamble_; // lines before the first section
     mutable QVector<Section> sections_;
     mutable bool loaded_ = false;
-    mutable QDateTime loadedModified_;
-    mutable qint64 loadedSize_ = -1;
+    mutable FileStamp loadedStamp_;
+    mutable QString readError_;
     int updateDepth_ = 0;
     bool dirty_ = false;
 };

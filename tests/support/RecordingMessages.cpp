@@ -9,7 +9,10 @@ RecordingMessages::RecordingMessages()
 
 RecordingMessages::~RecordingMessages()
 {
-    setUserMessages(nullptr);
+    // a newer recorder may already be installed (a fixture replacing its
+    // recorder builds the new one first)
+    if (&userMessages() == this)
+        setUserMessages(nullptr);
 }
 
 void RecordingMessages::ShowMessage(const QString& text)

@@ -1,5 +1,6 @@
 // The INI file class: reading, writing, section handling and what happens
 // with bad files and failed writes.
+#include "support/FileSizeLimit.h"
 #include "util/TinifilePlus.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 class TestTinifilePlus : public QObject
@@ -461,21 +460,16 @@ void TestTinifilePlus::failedWriteLeavesOldFileAndOldValues()
     TinifilePlus ini(path());
     QCOMPARE(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), {}), QStringLiteral("old"));
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool thrown = false;
-    try {
-        ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QString(5000, u'n'));
-    } catch (const TIniError&) {
-        thrown = true;
+    {
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
+        try {
+            ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QString(5000, u'n'));
+        } catch (const TIniError&) {
+            thrown = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
     QVERIFY(thrown);
     QCOMPARE(readFile(path()), old);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("test.ini")});

@@ -1,0 +1,31 @@
+#include "app/AppFolders.h"
+
+#include "app/SettingsKeys.h"
+#include "util/TinifilePlus.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString WithTrailingSeparator(const QString& path)
+{
+    if (path.endsWith(u'/') || path.endsWith(QDir::separator()))
+        return path;
+    return path + u'/';
+}
+
+AppFolders ResolveFolders(const QString& appFolder, const TinifilePlus& startIni)
+{
+    AppFolders folders;
+    folders.AppFolder = WithTrailingSeparator(appFolder);
+
+    // An empty DelvoFolder would make the data folder the file system root.
+    QString data = startIni.ReadString(SettingsKeys::Options, SettingsKeys::DelvoFolder, {});
+    if (data.isEmpty())
+        data = folders.AppFolder;
+    folders.DataFolder = WithTrailingSeparator(data);
+
+    const QString cfg = folders.DataFolder + SettingsKeys::CfgSubfolder + u'/';
+    folders.CfgFolder = QFileInfo(cfg).isDir() ? cfg : folders.AppFolder;
+    folders.DeviceCfgFolder = folders.DataFolder + SettingsKeys::DeviceCfgSubfolder + u'/';
+    return folders;
+}

@@ -1,0 +1,133 @@
+#include "app/AppSettings.h"
+
+#include "app/AppLog.h"
+#include "app/SettingsKeys.h"
+#include "util/TinifilePlus.h"
+#include "util/Translate.h"
+#include "util/UserMessages.h"
+
+#include <QFileInfo>
+
+namespace {
+
+void showWriteFailure(const QString& filePath)
+{
+    userMessages().ShowMessage(Tr("Błąd zapisu pliku") + QStringLiteral(" ") + filePath +
+                               QStringLiteral(". ") + Tr("Sprawdź uprawnienia zapisu do pliku"));
+}
+
+} // namespace
+
+AppSettings::AppSettings(NiceSetter setNice) : setNice_(std::move(setNice)) {}
+
+AppSettings::~AppSettings() = default;
+
+bool AppSettings::OpenSettings(const QString& appFolder)
+{
+    // A missing start.ini is no error (every read gives its default); one
+    // that exists but cannot be read is.
+    const TinifilePlus startIni(WithTrailingSeparator(appFolder) + SettingsKeys::StartIniFile);
+    if (!startIni.ReadError().isEmpty()) {
+        qCWarning(lcApp) << startIni.FileName() << startIni.ReadError();
+        userMessages().ShowMessage(Tr("Brak pliku") + QStringLiteral(" start.ini ") +
+                                   Tr("Przeinstaluj program"));
+        return false;
+    }
+    folders_ = ResolveFolders(appFolder, startIni);
+    return openMainSettings() && openProfiles();
+}
+
+bool AppSettings::openMainSettings()
+{
+    const QString path = folders_.CfgFolder + SettingsKeys::MainSettingsFile;
+    if (!QFileInfo::exists(path) && !QFileInfo(folders_.CfgFolder).isDir()) {
+        userMessages().ShowMessage(Tr("Brak folderu") + QStringLiteral(" ") + folders_.CfgFolder +
+                                   QStringLiteral(" ") + Tr("Przeinstaluj program"));
+        return false;
+    }
+    auto settings = std::make_unique<TinifilePlus>(path);
+    try {
+        // never read back: a record of the data folder, and the proof that
+        // the settings can be stored
+        settings->WriteString(SettingsKeys::Options, SettingsKeys::DelvoFolderCopy,
+                              folders_.DataFolder);
+    } catch (const TIniError& e) {
+        qCWarning(lcApp) << e.what();
+        showWriteFailure(path);
+        return false;
+    }
+    mainSettings_ = std::move(settings);
+    return true;
+}
+
+bool AppSettings::openProfiles()
+{
+    const QString path = folders_.DataFolder + SettingsKeys::ProfilesFile;
+    auto profiles = std::make_unique<TinifilePlus>(path);
+    if (!profiles->ReadError().isEmpty()) {
+        qCWarning(lcApp) << path << profiles->ReadError();
+        showWriteFailure(path);
+        mainSettings_.reset();
+        return false;
+    }
+    profilesIni_ = std::move(profiles);
+    return true;
+}
+
+void AppSettings::ChooseLanguage()
+{
+    bool ok = true;
+    QString lang = mainSettings_->ReadString(SettingsKeys::Konfiguracja, SettingsKeys::Lang,
+                                             QStringLiteral("en"));
+    if (lang == QLatin1String("pol")) {
+        lang = QStringLiteral("pl");
+        try {
+            mainSettings_->WriteString(SettingsKeys::Konfiguracja, SettingsKeys::Lang, lang);
+        } catch (const TIniError& e) {
+            qCWarning(lcApp) << e.what();
+            ok = false;
+        }
+    }
+    if (lang != QLatin1String("pl"))
+        lang = QStringLiteral("en");
+    uiLang_ = lang;
+    if (!SwitchLanguage(uiLang_))
+        ok = false;
+    if (!ok)
+        userMessages().ShowMessage(Tr("Błąd zmiany języka programu"));
+}
+
+void AppSettings::ApplyPriority()
+{
+    const int priorytet =
+        mainSettings_->ReadInteger(SettingsKeys::Konfiguracja, SettingsKeys::Priorytet, 1);
+    if (!setNice_(NiceValueForPriority(priorytet)))
+        userMessages().ShowMessage(Tr("Nie można zmienić priorytetu procesu"));
+}
+
+int AppSettings::SavedProfileIndex(int profileCount) const
+{
+    const int device =
+        mainSettings_->ReadInteger(SettingsKeys::Konfiguracja, SettingsKeys::Device, -1);
+    return device >= 0 && device < profileCount ? device : -1;
+}
+
+bool AppSettings::LogToFileSetting() const
+{
+    return mainSettings_->ReadBool(SettingsKeys::Konfiguracja, SettingsKeys::Log, false);
+}
+
+void AppSettings::SaveOnClose(int profileIndex, const PlacedWindow& mainWindow)
+{
+    if (!mainSettings_)
+        return;
+    try {
+        mainSettings_->WriteInteger(SettingsKeys::Konfiguracja, SettingsKeys::Device,
+                                    profileIndex);
+        mainSettings_->SavePosition(mainWindow);
+    } catch (const TIniError& e) {
+        qCWarning(lcApp) << e.what();
+        userMessages().ShowMessage(Tr("Błąd zapisu pliku INI"));
+    }
+    mainSettings_.reset();
+}

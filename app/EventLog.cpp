@@ -1,0 +1,122 @@
+#include "app/EventLog.h"
+
+#include "app/AppLog.h"
+#include "util/CodePage1250.h"
+#include "util/LocaleFormats.h"
+#include "util/TextFiles.h"
+#include "util/TextUtils.h"
+#include "util/Translate.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+EventLog::EventLog(Clock clock, const QLocale& locale, QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), locale_(locale),
+      longTimeFormat_(LongTimeFormat(locale))
+{
+}
+
+QString EventLog::timeText(const QDateTime& at) const
+{
+    return locale_.toString(at.time(), longTimeFormat_);
+}
+
+QString EventLog::ComposeFileName(const QDateTime& at, bool afterRotation) const
+{
+    return cfgFolder_ + QStringLiteral("log") + at.toString(QStringLiteral("yyyy-MM-dd")) +
+           u'_' + ReplaceChar(timeText(at), u':', u'-') +
+           (afterRotation ? QStringLiteral("n.log") : QStringLiteral(".txt"));
+}
+
+void EventLog::Start(const QString& cfgFolder, bool logToFile)
+{
+    cfgFolder_ = cfgFolder;
+    logToFile_ = logToFile;
+    lines_.clear();
+    fileName_ = ComposeFileName(clock_(), false);
+    writtenLines_ = -1;
+}
+
+void EventLog::AddLog(const QString& message)
+{
+    lines_.append(timeText(clock_()) + u' ' + message);
+    if (screenShown_)
+        addScreenLine(message);
+    if (logToFile_)
+        writeFile();
+    if (lines_.size() > kRotateAfterLines)
+        rotate();
+    if (message == Tr("Odpowiedź urzadzenia"))
+        emit DeviceAnswered();
+}
+
+void EventLog::addScreenLine(const QString& message)
+{
+    if (screenLines_.size() >= kScreenLines)
+        screenLines_.removeFirst();
+    screenLines_.append(timeText(clock_()) + u' ' + message);
+    emit ScreenLinesChanged();
+}
+
+void EventLog::ClearScreenLines()
+{
+    if (screenLines_.isEmpty())
+        return;
+    screenLines_.clear();
+    emit ScreenLinesChanged();
+}
+
+bool EventLog::fileHoldsAllButLast() const
+{
+    if (writtenLines_ != lines_.size() - 1)
+        return false;
+    const QFileInfo file(fileName_);
+    return file.isFile() && file.size() == writtenBytes_;
+}
+
+void EventLog::writeFile()
+{
+    const QString error = fileHoldsAllButLast() ? appendLastLine() : rewriteFile();
+    lastWriteError_ = error;
+    if (error.isEmpty()) {
+        writtenLines_ = lines_.size();
+        return;
+    }
+    writtenLines_ = -1;
+    qCWarning(lcApp) << "event log" << fileName_ << error;
+    emit WriteFailed(fileName_, error);
+}
+
+QString EventLog::appendLastLine()
+{
+    const QByteArray bytes = TextFiles::encodeLines1250({lines_.last()});
+    QFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size())
+        return file.errorString();
+    if (!file.flush())
+        return file.errorString();
+    writtenBytes_ += bytes.size();
+    return {};
+}
+
+QString EventLog::rewriteFile()
+{
+    const QByteArray bytes = TextFiles::encodeLines1250(lines_);
+    const QString error = TextFiles::writeBytesAtomic(fileName_, bytes);
+    if (error.isEmpty())
+        writtenBytes_ = bytes.size();
+    return error;
+}
+
+void EventLog::rotate()
+{
+    const QDateTime now = clock_();
+    const QString previous = fileName_;
+    lines_ = QStringList{locale_.toString(now.date(), ShortDateFormat(locale_)) + u' ' +
+                         timeText(now) + QStringLiteral(" Kontynuacja ") + previous};
+    fileName_ = ComposeFileName(now, true);
+    // the new file is written whole by the next line
+    writtenLines_ = -1;
+}

@@ -3,5 +3,13 @@
 <TS version="2.1" language="en_GB" sourcelanguage="pl_PL">
 <context>
     <name>Delvo</name>
+    <message>
+        <source>&amp;Tak</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;Nie</source>
+        <translation>&amp;No</translation>
+    </message>
 </context>
 </TS>

@@ -32,3 +32,10 @@ uint16_t CalcCRC16(const QByteArray& data)
 {
     return CalcCRC16(reinterpret_cast<const uint8_t*>(data.constData()), std::size_t(data.size()));
 }
+
+uint16_t CalcCRC16(const QByteArray& tab, int n)
+{
+    if (n < 0 || n > tab.size())
+        return 0;
+    return CalcCRC16(reinterpret_cast<const uint8_t*>(tab.constData()), std::size_t(n));
+}

@@ -7,3 +7,5 @@
 
 uint16_t CalcCRC16(const uint8_t* data, std::size_t length);
 uint16_t CalcCRC16(const QByteArray& data);
+// CRC of the first n bytes of tab; 0 when n runs past the array (or is negative).
+uint16_t CalcCRC16(const QByteArray& tab, int n);

@@ -13,6 +13,7 @@
 #include "model/RegionalSettings.h"
 #include "model/TParametr.h"
 
+#include "util/TextUtils.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
 
@@ -92,7 +93,7 @@ QString TParametr::v2s(const IntValRec& _v) const
 {
     using enum ParType;
     const quint16 w0 = _v.wr[0];
-    const auto s0 = static_cast<qint16>(w0);
+    const int s0 = WordToSigned(w0);
 
     if (ParKinds::Menu.contains(typ))
         return s0 >= 0 && s0 < vallit.size() ? vallit.at(s0) : QStringLiteral("err");

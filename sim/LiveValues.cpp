@@ -1,0 +1,115 @@
+#include "sim/LiveValues.h"
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Keeps waves clear of the reserved codes and inside what the registers hold.
+ValueLimits usableRange(const AnimatedValue& value)
+{
+    ValueLimits range = value.limits;
+    if (value.twoRegisters) {
+        range.min = std::max<qint64>(range.min, -2000000000);
+        range.max = std::min<qint64>(range.max, 2000000000);
+    } else if (value.isUnsigned) {
+        range.min = std::max<qint64>(range.min, 0);
+        range.max = std::min<qint64>(range.max, 30000);
+    } else {
+        range.min = std::max<qint64>(range.min, -32000);
+        range.max = std::min<qint64>(range.max, 30000);
+    }
+    if (range.max < range.min)
+        range.max = range.min;
+    return range;
+}
+
+qint64 readValue(const RegisterBank& bank, uint16_t address, bool twoRegisters)
+{
+    const uint16_t low = bank.word(address).value_or(0);
+    if (!twoRegisters)
+        return int16_t(low);
+    const uint16_t high = bank.word(uint16_t(address + 1)).value_or(0);
+    return int32_t(uint32_t(high) << 16 | low);
+}
+
+void storeValue(RegisterBank& bank, uint16_t address, bool twoRegisters, qint64 value)
+{
+    bank.store(address, uint16_t(value & 0xFFFF));
+    if (twoRegisters)
+        bank.store(uint16_t(address + 1), uint16_t((value >> 16) & 0xFFFF));
+}
+
+} // namespace
+
+qint64 LiveValues::waveValue(int index, const AnimatedValue& value, qint64 elapsedMs)
+{
+    const ValueLimits range = usableRange(value);
+    const double centre = (double(range.min) + double(range.max)) / 2.0;
+    const double amplitude = 0.45 * (double(range.max) - double(range.min));
+    // Periods of 20 s and more, different for every value, and a small
+    // overtone so that no two channels draw the same curve.
+    const double period = 20.0 + 7.3 * index;
+    const double phase = 1.1 * index;
+    const double t = double(elapsedMs) / 1000.0;
+    const double angle = 2.0 * std::numbers::pi * t / period + phase;
+    const double shape = 0.8 * std::sin(angle) + 0.2 * std::sin(3.0 * angle + phase);
+    const qint64 wave = std::llround(centre + amplitude * shape);
+    return std::clamp(wave, range.min, range.max);
+}
+
+void LiveValues::update(RegisterBank& bank, qint64 elapsedMs, const QDateTime& now) const
+{
+    for (int i = 0; i < values_.size(); ++i) {
+        const AnimatedValue& value = values_[i];
+        if (value.reserved != ReservedCode::None) {
+            // 32-bit values carry the code in their high word.
+            const uint16_t code = uint16_t(value.reserved);
+            bank.store(value.address, value.twoRegisters ? 0 : code);
+            if (value.twoRegisters)
+                bank.store(uint16_t(value.address + 1), code);
+            continue;
+        }
+        storeValue(bank, value.address, value.twoRegisters, waveValue(i, value, elapsedMs));
+    }
+
+    for (const AlarmOutput& alarm : alarms_) {
+        const qint64 watched = readValue(bank, alarm.watchedAddress, alarm.watchedTwoRegisters);
+        const qint64 threshold = readValue(bank, alarm.thresholdAddress, alarm.thresholdTwoRegisters);
+        const bool enabled = !alarm.enableAddress || bank.word(*alarm.enableAddress).value_or(0) != 0;
+        const bool on = enabled && (alarm.lowAlarm ? watched < threshold : watched > threshold);
+        uint16_t outputs = bank.word(alarm.outputAddress).value_or(0);
+        const uint16_t mask = uint16_t(1u << alarm.bit);
+        outputs = on ? uint16_t(outputs | mask) : uint16_t(outputs & ~mask);
+        bank.store(alarm.outputAddress, outputs);
+    }
+
+    if (clockAddress_ && elapsedMs >= clockHeldUntil_) {
+        const QVector<uint16_t> words = clockWords(now.addSecs(clockOffset_));
+        for (int k = 0; k < words.size(); ++k)
+            bank.store(uint16_t(*clockAddress_ + k), words[k]);
+    }
+}
+
+QVector<uint16_t> LiveValues::clockWords(const QDateTime& time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return {uint16_t((date.year() - 2000) << 8 | date.month()),
+            uint16_t(date.day() << 8 | clock.hour()),
+            uint16_t(clock.minute() << 8 | clock.second())};
+}
+
+std::optional<QDateTime> LiveValues::clockTime(const QVector<uint16_t>& words)
+{
+    if (words.size() < 3)
+        return std::nullopt;
+    const QDate date(2000 + (words[0] >> 8), words[0] & 0xFF, words[1] >> 8);
+    const QTime clock(words[1] & 0xFF, words[2] >> 8, words[2] & 0xFF);
+    if (!date.isValid() || !clock.isValid())
+        return std::nullopt;
+    return QDateTime(date, clock);
+}

@@ -1,0 +1,249 @@
+#include "sim/SimOptions.h"
+
+#include "util/Translate.h"
+
+#include <QCommandLineParser>
+#include <QLocale>
+
+namespace {
+
+const char* const kUsage = TrNoop(
+    "Użycie: delvo-sim --data FOLDER (--type NAZWA | --id KOD) [łącza] [opcje]\n"
+    "Wirtualne urządzenie rodziny: jedno urządzenie na proces.\n"
+    "\n"
+    "Urządzenie:\n"
+    "  --data FOLDER          folder danych (devices.xml, devicecfg/)\n"
+    "  --type NAZWA           typ urządzenia z pliku dv_id.cfg\n"
+    "  --id KOD               kod identyfikacyjny z pliku dv_id.cfg\n"
+    "  --address N            adres Modbus 1..247 (domyślnie z katalogu albo 1)\n"
+    "  --id-register N        rejestr identyfikacji (domyślnie z katalogu: 1 albo 200)\n"
+    "  --pprot N              wartość parametru PProt (ochrona hasłem)\n"
+    "  --pass N               wartość parametru Pass (hasło)\n"
+    "  --broken-sensor LISTA  kanały zgłaszające brak pomiaru (31999), np. 1,3-4\n"
+    "  --blank-channel LISTA  kanały wygaszone (30999)\n"
+    "\n"
+    "Łącza (dowolne połączenie):\n"
+    "  --pty                  Modbus RTU na pseudoterminalu (ścieżka na wyjściu)\n"
+    "  --pty-link ŚCIEŻKA     jak --pty, z dowiązaniem symbolicznym pod ścieżką\n"
+    "  --baud N               prędkość nominalna: wyznacza ciszę kończącą ramkę\n"
+    "  --tcp-port N           Modbus TCP na 127.0.0.1 (0: wolny port)\n"
+    "  --udp-port N           protokół UDP rodziny na 127.0.0.1 (0: wolny port)\n"
+    "\n"
+    "Pliki:\n"
+    "  --usb-disk FOLDER      dysk USB urządzenia: plik nazw kanałów\n"
+    "  --state PLIK           stan rejestrów i nazw zachowany między uruchomieniami\n"
+    "  --log                  każde zapytanie i odpowiedź na standardowe wyjście\n"
+    "  --lang pl|en           język komunikatów\n"
+    "\n"
+    "Błędy na życzenie (powtarzalne z --seed):\n"
+    "  --seed N               ziarno losowania\n"
+    "  --drop UŁAMEK          część odpowiedzi pominięta (0..1)\n"
+    "  --delay MS|MIN-MAX     opóźnienie odpowiedzi, stałe albo losowe\n"
+    "  --corrupt-crc UŁAMEK   część odpowiedzi RTU z błędną sumą CRC\n"
+    "  --surplus-byte UŁAMEK  część odpowiedzi z jednym bajtem nadmiarowym\n"
+    "  --exception-at LISTA   adresy rejestrów odpowiadające wyjątkiem\n"
+    "  --exception-code N     kod tego wyjątku (domyślnie 1)\n"
+    "  --silent-after N       brak odpowiedzi po N zapytaniach\n"
+    "  --close-after N        zamknięcie połączenia TCP po N zapytaniach\n");
+
+struct OptionError
+{
+    QString option;
+    QString value;
+};
+
+std::optional<int> parseInteger(const QString& text, int lowest, int highest)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < lowest || value > highest)
+        return std::nullopt;
+    return int(value);
+}
+
+std::optional<double> parseFraction(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || value < 0.0 || value > 1.0)
+        return std::nullopt;
+    return value;
+}
+
+// "3" or "3-7": an inclusive range.
+std::optional<std::pair<int, int>> parseRange(const QString& text, int lowest, int highest)
+{
+    const QStringList ends = text.split(QLatin1Char('-'));
+    if (ends.size() == 1) {
+        const auto single = parseInteger(ends[0], lowest, highest);
+        if (!single)
+            return std::nullopt;
+        return std::pair{*single, *single};
+    }
+    if (ends.size() != 2)
+        return std::nullopt;
+    const auto first = parseInteger(ends[0], lowest, highest);
+    const auto last = parseInteger(ends[1], lowest, highest);
+    if (!first || !last || *first > *last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}
+
+// "1,3,5-7"
+std::optional<std::set<int>> parseList(const QString& text, int lowest, int highest)
+{
+    std::set<int> values;
+    for (const QString& item : text.split(QLatin1Char(','))) {
+        const auto range = parseRange(item, lowest, highest);
+        if (!range)
+            return std::nullopt;
+        for (int value = range->first; value <= range->second; ++value)
+            values.insert(value);
+    }
+    return values;
+}
+
+QString invalidValue(const QString& option, const QString& value)
+{
+    return Tr("Błędna wartość opcji %1: %2").arg(QStringLiteral("--") + option, value);
+}
+
+} // namespace
+
+QString simUsage()
+{
+    return Tr(kUsage);
+}
+
+ParsedOptions parseSimOptions(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QStringList valueOptions = {
+        "data", "type", "id", "address", "id-register", "pty-link", "baud", "tcp-port", "udp-port",
+        "usb-disk", "state", "lang", "seed", "drop", "delay", "corrupt-crc", "surplus-byte",
+        "exception-at", "exception-code", "silent-after", "close-after", "broken-sensor",
+        "blank-channel", "pprot", "pass"};
+    for (const QString& name : valueOptions)
+        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
+    parser.addOption(QCommandLineOption("pty"));
+    parser.addOption(QCommandLineOption("log"));
+    parser.addOption(QCommandLineOption(QStringList{"help", "h"}));
+
+    ParsedOptions result;
+    if (!parser.parse(QStringList{QStringLiteral("delvo-sim")} + arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        result.error = unknown.isEmpty()
+            ? Tr("Błędny wiersz poleceń") + QStringLiteral(": ") + parser.errorText()
+            : Tr("Nieznana opcja") + QStringLiteral(": ") + unknown.first();
+        return result;
+    }
+    if (parser.isSet("help")) {
+        result.helpRequested = true;
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.error = Tr("Nieoczekiwany argument") + QStringLiteral(": ") + parser.positionalArguments().first();
+        return result;
+    }
+
+    SimOptions options;
+    std::optional<OptionError> bad;
+    // Reads an integer option into `target` when it is set.
+    auto integer = [&](const char* name, int lowest, int highest, auto& target) {
+        if (bad || !parser.isSet(name))
+            return;
+        const QString text = parser.value(name);
+        if (const auto value = parseInteger(text, lowest, highest))
+            target = *value;
+        else
+            bad = OptionError{name, text};
+    };
+    auto fraction = [&](const char* name, double& target) {
+        if (bad || !parser.isSet(name))
+            return;
+        const QString text = parser.value(name);
+        if (const auto value = parseFraction(text))
+            target = *value;
+        else
+            bad = OptionError{name, text};
+    };
+    auto list = [&](const char* name, int lowest, int highest, auto& target) {
+        if (bad || !parser.isSet(name))
+            return;
+        const QString text = parser.value(name);
+        if (auto values = parseList(text, lowest, highest))
+            target.insert(values->begin(), values->end());
+        else
+            bad = OptionError{name, text};
+    };
+
+    options.dataFolder = parser.value("data");
+    options.typeName = parser.value("type");
+    integer("id", -32768, 65535, options.idCode);
+    integer("address", 1, 247, options.address);
+    integer("id-register", 0, 65535, options.idRegister);
+    options.pty = parser.isSet("pty") || parser.isSet("pty-link");
+    options.ptyLink = parser.value("pty-link");
+    integer("baud", 1, 10000000, options.baud);
+    integer("tcp-port", 0, 65535, options.tcpPort);
+    integer("udp-port", 0, 65535, options.udpPort);
+    options.usbDisk = parser.value("usb-disk");
+    options.stateFile = parser.value("state");
+    options.log = parser.isSet("log");
+    if (parser.isSet("lang")) {
+        options.language = parser.value("lang");
+        if (options.language != QLatin1String("pl") && options.language != QLatin1String("en"))
+            bad = OptionError{"lang", options.language};
+    }
+
+    int seed = 0;
+    integer("seed", 0, std::numeric_limits<int>::max(), seed);
+    if (parser.isSet("seed"))
+        options.seed = uint32_t(seed);
+    FaultSettings& faults = options.faults;
+    fraction("drop", faults.dropFraction);
+    fraction("corrupt-crc", faults.corruptCrcFraction);
+    fraction("surplus-byte", faults.surplusByteFraction);
+    if (!bad && parser.isSet("delay")) {
+        const QString text = parser.value("delay");
+        if (const auto range = parseRange(text, 0, 60000)) {
+            faults.delayMinMs = range->first;
+            faults.delayMaxMs = range->second;
+        } else {
+            bad = OptionError{"delay", text};
+        }
+    }
+    std::set<int> exceptionAddresses;
+    list("exception-at", 0, 65535, exceptionAddresses);
+    for (const int address : exceptionAddresses)
+        faults.exceptionAddresses.insert(uint16_t(address));
+    int exceptionCode = faults.exceptionCode;
+    integer("exception-code", 1, 255, exceptionCode);
+    faults.exceptionCode = uint8_t(exceptionCode);
+    integer("silent-after", 0, std::numeric_limits<int>::max(), faults.silentAfter);
+    integer("close-after", 1, std::numeric_limits<int>::max(), faults.closeAfter);
+    list("broken-sensor", 1, 9999, options.brokenSensorChannels);
+    list("blank-channel", 1, 9999, options.blankChannels);
+    integer("pprot", 0, 65535, options.passProtection);
+    integer("pass", 0, 65535, options.password);
+
+    if (bad) {
+        result.error = invalidValue(bad->option, bad->value);
+        return result;
+    }
+    if (options.dataFolder.isEmpty()) {
+        result.error = Tr("Podaj folder danych (--data)");
+        return result;
+    }
+    if (options.typeName.isEmpty() == !options.idCode) {
+        result.error = Tr("Podaj typ urządzenia (--type) albo jego kod (--id), jedno z dwóch");
+        return result;
+    }
+    if (!options.pty && !options.tcpPort && !options.udpPort) {
+        result.error = Tr("Podaj co najmniej jedno łącze (--pty, --pty-link, --tcp-port, --udp-port)");
+        return result;
+    }
+    result.options = options;
+    return result;
+}

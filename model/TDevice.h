@@ -66,6 +66,25 @@ public:
     // there is one.
     void SetAssig();
 
+    // --- description, identification and configuration files -----------
+    // (defined in DeviceIdTable.cpp, DeviceDescriptionReader.cpp and
+    // DeviceCfgFile.cpp)
+
+    // Looks the type code up in filename + ".cfg" (the identification
+    // table) and sets sNameDeviceID, "nieznany" when it is not listed.
+    bool NameDeviceIDRead(const QString& filename, int id);
+    // Reads path + sNameDeviceID + ".xml" into the tables, keeping only
+    // elements of the kinds in TypeToLoad; false when the file is missing or
+    // broken (the user has been told).
+    bool ReadDeviceFromXML(const QString& path, ParTypeSet TypeToLoad);
+    // Writes the configuration-file kinds' register words to a .cfg file,
+    // replacing it. Throws TIniError when it cannot be written.
+    void SaveCfgToFile(const QString& filename) const;
+    // Reads a .cfg file into the parameters and marks them changed; returns
+    // empty text, or the message naming what the file lacks. Throws
+    // TIniError for a missing or unreadable file and one without sections.
+    QString ReadCfgFromFile(const QString& filename);
+
     // --- fields ---------------------------------------------------------
 
     QString sNameDeviceID;  // type name; base name of the description file

@@ -1,0 +1,130 @@
+// Configuration files (.cfg): the raw register words of an instrument's
+// settings in one INI section named after its type, one key per register,
+// ordered by register address. Raw words make a file independent of decimal
+// points, languages and regional settings. A parameter of n registers uses
+// the keys Name1 .. Namen; a period is stored as the instrument holds it
+// (seconds divided by its factor).
+#include "model/TDevice.h"
+#include "util/TextFiles.h"
+#include "util/TextUtils.h"
+#include "util/TinifilePlus.h"
+#include "util/Translate.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+struct CfgEntry
+{
+    qint64 address;
+    QString key;
+    int value;
+};
+
+QVector<CfgEntry> cfgEntries(const TDevice& device)
+{
+    QVector<CfgEntry> entries;
+    for (const auto& p : device.par) {
+        if (!ParKinds::ConfigFile.contains(p->typ))
+            continue;
+        const int registers = p->NrOfRej();
+        if (registers > 1) {
+            for (int j = 0; j < registers; ++j)
+                entries.append({qint64{p->adr} + j, p->Name + QString::number(j + 1),
+                                int{p->tval.wr[static_cast<std::size_t>(j)]}});
+            continue;
+        }
+        int value = WordToSigned(p->tval.wr[0]);
+        if (p->typ == ParType::ptMper && p->factor != 0)
+            value /= p->factor; // truncates toward zero, as the register holds it
+        entries.append({qint64{p->adr}, p->Name, value});
+    }
+    // Same-address entries keep table order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CfgEntry& a, const CfgEntry& b) { return a.address < b.address; });
+    return entries;
+}
+
+// Holds the file's content as read once for all the keys looked up.
+class IniSnapshot
+{
+public:
+    explicit IniSnapshot(TinifilePlus& ini) : ini_(ini) { ini_.BeginUpdate(); }
+    ~IniSnapshot() { ini_.EndUpdate(); }
+    IniSnapshot(const IniSnapshot&) = delete;
+    IniSnapshot& operator=(const IniSnapshot&) = delete;
+
+private:
+    TinifilePlus& ini_;
+};
+
+} // namespace
+
+void TDevice::SaveCfgToFile(const QString& filename) const
+{
+    const QVector<CfgEntry> entries = cfgEntries(*this);
+    // An existing file is replaced, not merged into.
+    if (const QString error = TextFiles::writeBytesAtomic(filename, QByteArray()); !error.isEmpty())
+        throw TIniError(filename, error);
+    TinifilePlus ini(filename);
+    ini.BeginUpdate();
+    for (const CfgEntry& entry : entries)
+        ini.WriteInteger(sNameDeviceID, entry.key, entry.value);
+    ini.EndUpdate();
+}
+
+QString TDevice::ReadCfgFromFile(const QString& filename)
+{
+    if (!QFileInfo::exists(filename))
+        throw TIniError(filename, Tr("Plik nie istnieje"));
+    TinifilePlus ini(filename);
+    const IniSnapshot snapshot(ini);
+    if (const QString error = ini.ReadError(); !error.isEmpty())
+        throw TIniError(filename, error);
+    const QStringList sections = ini.ReadSections();
+    if (sections.isEmpty())
+        throw TIniError(filename, Tr("Plik nie zawiera żadnej sekcji"));
+    // The type the file was saved for is not checked: matching keys are
+    // what makes a file fit.
+    const QString section = sections.first();
+
+    bool missing = false;
+    QString missingName;
+    for (const auto& p : par) {
+        if (missing)
+            break;
+        if (!ParKinds::ConfigFile.contains(p->typ))
+            continue;
+        const int registers = p->NrOfRej();
+        if (registers == 1) {
+            if (!ini.ValueExists(section, p->Name)) {
+                missing = true;
+                missingName = p->Name;
+                continue;
+            }
+            const int value = ini.ReadInteger(section, p->Name, static_cast<int>(p->firm()));
+            p->setVal(qint64{value} * p->factor);
+            p->changed = true;
+            continue;
+        }
+        for (int j = 0; j < registers; ++j) {
+            const QString key = p->Name + QString::number(j + 1);
+            if (!ini.ValueExists(section, key)) {
+                missing = true;
+                continue;
+            }
+            const auto word = static_cast<std::size_t>(j);
+            p->tval.wr[word] = static_cast<quint16>(ini.ReadInteger(section, key, p->tfirm.wr[word]));
+            p->changed = true;
+        }
+    }
+    if (!missing)
+        return QString();
+    QString result = Tr("Plik nie zawiera danych konfiguracyjnych dla urządzenia typu") +
+                     QLatin1Char(' ') + sNameDeviceID + QLatin1Char('\n') + Tr("Brak parametrów");
+    if (!missingName.isEmpty())
+        result += QLatin1Char(' ') + missingName;
+    return result;
+}

@@ -72,8 +72,8 @@ std::optional<DecimalNumber> parseNumber(const QString& text, const QLocale& loc
     if (number.digits.isEmpty())
         return std::nullopt;
 
-    if (cursor.take(locale.exponential()) || cursor.take(QLatin1Char('e'))
-        || cursor.take(QLatin1Char('E'))) {
+    if (cursor.take(locale.exponential()) || cursor.take(QLatin1Char('e')) ||
+        cursor.take(QLatin1Char('E'))) {
         bool negativeExponent = false;
         if (cursor.take(locale.negativeSign()) || cursor.take(QLatin1Char('-')))
             negativeExponent = true;
@@ -186,8 +186,8 @@ std::optional<qint64> ParseScaled(const QString& text, qint64 multiplier, const 
     if (firstDropped > '5' || (firstDropped == '5' && (nonZeroAfter || oddBelow)))
         ++magnitude;
 
-    const quint64 limit = static_cast<quint64>(std::numeric_limits<qint64>::max())
-                          + (number->negative ? 1 : 0);
+    const quint64 limit =
+        static_cast<quint64>(std::numeric_limits<qint64>::max()) + (number->negative ? 1 : 0);
     if (magnitude > limit)
         return std::nullopt;
     return number->negative ? static_cast<qint64>(0 - magnitude) : static_cast<qint64>(magnitude);

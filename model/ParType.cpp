@@ -9,10 +9,10 @@ namespace {
 
 // Names as description files write them, indexed by ordinal.
 constexpr std::array<const char*, kParTypeCount> kNames = {
-    "ptLiteral",   "ptAssig",   "ptDigit",     "ptMeasure",  "ptDateTime",    "ptRTC",
-    "",            "ptSupplement", "ptOutputState", "ptMPer", "ptDot",        "ptDotMno",
-    "ptInput",     "ptEditHex", "ptHex",       "ptIP",       "ptIniString",   "ptIniPass",
-    "ptIniWord",   "ptIniList", "ptMeasLong",  "ptLong",     "ptNetBIOS",     "ptSuppLong",
+    "ptLiteral", "ptAssig",      "ptDigit",       "ptMeasure", "ptDateTime",  "ptRTC",
+    "",          "ptSupplement", "ptOutputState", "ptMPer",    "ptDot",       "ptDotMno",
+    "ptInput",   "ptEditHex",    "ptHex",         "ptIP",      "ptIniString", "ptIniPass",
+    "ptIniWord", "ptIniList",    "ptMeasLong",    "ptLong",    "ptNetBIOS",   "ptSuppLong",
 };
 
 } // namespace

@@ -11,30 +11,30 @@
 #include <optional>
 
 enum class ParType : std::uint8_t {
-    ptLiteral = 0,      // index into the list of texts (a choice)
-    ptAssig = 1,        // choice: an assignment, searched by decimal-point mode 8
-    ptDigit = 2,        // signed 16-bit number with decimal point
-    ptMeasure = 3,      // signed 16-bit measurement with error codes
-    ptDateTime = 4,     // date and time in three registers
-    ptRTC = 5,          // the instrument's clock
-    ptNoname = 6,       // kind of an unrecognised kind name; never stored
-    ptSupplement = 7,   // signed 16-bit monitored number
-    ptOutputState = 8,  // one bit of the low byte: an output's state
-    ptMper = 9,         // period in seconds (register value times factor)
-    ptDot = 10,         // decimal places used by other parameters
-    ptDotMno = 11,      // low byte decimal places, high byte multiplier
-    ptInput = 12,       // choice of input type
-    ptEditHex = 13,     // unsigned 16-bit number
-    ptHex = 14,         // unsigned 16-bit monitored number
-    ptIP = 15,          // IPv4 address in two registers
-    ptIniString = 16,   // text kept in the names file
-    ptIniPass = 17,     // password text kept in the names file
-    ptIniWord = 18,     // unsigned number kept in the names file
-    ptIniList = 19,     // choice kept in the names file
-    ptMeasLong = 20,    // signed 32-bit measurement with error codes
-    ptLong = 21,        // signed 32-bit number with decimal point
-    ptNetBIOS = 22,     // the instrument's network name
-    ptSuppLong = 23,    // monitored number of one register
+    ptLiteral = 0,     // index into the list of texts (a choice)
+    ptAssig = 1,       // choice: an assignment, searched by decimal-point mode 8
+    ptDigit = 2,       // signed 16-bit number with decimal point
+    ptMeasure = 3,     // signed 16-bit measurement with error codes
+    ptDateTime = 4,    // date and time in three registers
+    ptRTC = 5,         // the instrument's clock
+    ptNoname = 6,      // kind of an unrecognised kind name; never stored
+    ptSupplement = 7,  // signed 16-bit monitored number
+    ptOutputState = 8, // one bit of the low byte: an output's state
+    ptMper = 9,        // period in seconds (register value times factor)
+    ptDot = 10,        // decimal places used by other parameters
+    ptDotMno = 11,     // low byte decimal places, high byte multiplier
+    ptInput = 12,      // choice of input type
+    ptEditHex = 13,    // unsigned 16-bit number
+    ptHex = 14,        // unsigned 16-bit monitored number
+    ptIP = 15,         // IPv4 address in two registers
+    ptIniString = 16,  // text kept in the names file
+    ptIniPass = 17,    // password text kept in the names file
+    ptIniWord = 18,    // unsigned number kept in the names file
+    ptIniList = 19,    // choice kept in the names file
+    ptMeasLong = 20,   // signed 32-bit measurement with error codes
+    ptLong = 21,       // signed 32-bit number with decimal point
+    ptNetBIOS = 22,    // the instrument's network name
+    ptSuppLong = 23,   // monitored number of one register
 };
 
 inline constexpr int kParTypeCount = 24;
@@ -70,7 +70,10 @@ public:
     constexpr bool contains(ParType kind) const { return (bits_ & bit(kind)) != 0; }
 
     constexpr ParTypeSet operator|(ParTypeSet other) const { return fromBits(bits_ | other.bits_); }
-    constexpr ParTypeSet operator-(ParTypeSet other) const { return fromBits(bits_ & ~other.bits_); }
+    constexpr ParTypeSet operator-(ParTypeSet other) const
+    {
+        return fromBits(bits_ & ~other.bits_);
+    }
     constexpr bool operator==(const ParTypeSet&) const = default;
 
 private:
@@ -95,10 +98,9 @@ using enum ParType;
 
 // Elements that become parameter-table entries (with ptDotMno added); kinds
 // that have a factory value.
-inline constexpr ParTypeSet Setting{ptLiteral, ptAssig,     ptDigit,   ptDateTime, ptRTC,
-                                    ptMper,    ptDot,       ptInput,   ptEditHex,  ptIP,
-                                    ptIniString, ptIniPass, ptIniWord, ptIniList,  ptLong,
-                                    ptNetBIOS};
+inline constexpr ParTypeSet Setting{
+    ptLiteral, ptAssig, ptDigit,     ptDateTime, ptRTC,     ptMper,    ptDot,  ptInput,
+    ptEditHex, ptIP,    ptIniString, ptIniPass,  ptIniWord, ptIniList, ptLong, ptNetBIOS};
 // Elements that become data-table entries; kinds that have a unit.
 inline constexpr ParTypeSet Monitored{ptMeasure, ptRTC,      ptSupplement, ptOutputState,
                                       ptHex,     ptMeasLong, ptSuppLong};
@@ -120,12 +122,13 @@ inline constexpr ParTypeSet Register = ParTypeSet::all() - Ini - ParTypeSet{ptNe
 // Read before the rest, because other values are shown through them.
 inline constexpr ParTypeSet Initial{ptDot, ptDotMno, ptInput};
 // Written to and read from configuration files.
-inline constexpr ParTypeSet ConfigFile = ParTypeSet::all() - ParTypeSet{ptRTC, ptDotMno, ptNetBIOS} - Ini;
+inline constexpr ParTypeSet ConfigFile =
+    ParTypeSet::all() - ParTypeSet{ptRTC, ptDotMno, ptNetBIOS} - Ini;
 
 // Kinds whose value is the first register word read unsigned; their limits
 // and factory values are one signed 32-bit number.
-inline constexpr ParTypeSet OneWord{ptLiteral, ptAssig, ptDigit,   ptMeasure, ptSupplement,
-                                    ptMper,    ptDot,   ptDotMno,  ptInput,   ptEditHex,
+inline constexpr ParTypeSet OneWord{ptLiteral, ptAssig,   ptDigit,  ptMeasure, ptSupplement,
+                                    ptMper,    ptDot,     ptDotMno, ptInput,   ptEditHex,
                                     ptHex,     ptIniWord, ptIniList};
 // Kinds whose value writes are held within the limits.
 inline constexpr ParTypeSet Clamped = Numeric | ParTypeSet{ptMper};

@@ -18,15 +18,14 @@ QLocale Locale()
 QString DateTimeText(const QDateTime& dateTime)
 {
     const QLocale locale = Locale();
-    return locale.toString(dateTime.date(), ShortDateFormat(locale)) + QStringLiteral("  ")
-           + locale.toString(dateTime.time(), LongTimeFormat(locale));
+    return locale.toString(dateTime.date(), ShortDateFormat(locale)) + QStringLiteral("  ") +
+           locale.toString(dateTime.time(), LongTimeFormat(locale));
 }
 
 } // namespace RegionalSettings
 
 RegionalSettingsOverride::RegionalSettingsOverride(const QLocale& locale)
-    : previous_(overridden)
-    , locale_(locale)
+    : previous_(overridden), locale_(locale)
 {
     overridden = &locale_;
 }

@@ -33,8 +33,8 @@ TParametr* TDevice::AppendDataEntry(ParType typ)
 
 int TDevice::IndexOfPar(const QString& name) const
 {
-    const auto found = std::find_if(par.cbegin(), par.cend(),
-                                    [&name](const auto& p) { return p->Name == name; });
+    const auto found =
+        std::find_if(par.cbegin(), par.cend(), [&name](const auto& p) { return p->Name == name; });
     return found == par.cend() ? -1 : static_cast<int>(found - par.cbegin());
 }
 
@@ -59,9 +59,8 @@ int TDevice::NrOfMeas() const
 
 int TDevice::NrOfINI() const
 {
-    return static_cast<int>(std::count_if(par.cbegin(), par.cend(), [](const auto& p) {
-        return ParKinds::Ini.contains(p->typ);
-    }));
+    return static_cast<int>(std::count_if(
+        par.cbegin(), par.cend(), [](const auto& p) { return ParKinds::Ini.contains(p->typ); }));
 }
 
 TParametr* TDevice::akpar()

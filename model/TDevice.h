@@ -87,22 +87,22 @@ public:
 
     // --- fields ---------------------------------------------------------
 
-    QString sNameDeviceID;  // type name; base name of the description file
-    QString sDeviceGroup;   // catalogue type of the connection profile
+    QString sNameDeviceID; // type name; base name of the description file
+    QString sDeviceGroup;  // catalogue type of the connection profile
     chNamesSourceType chNamesSource = chNamesSourceType::nsDefault;
-    QString chNames;        // names-file name
-    QString sChan;          // names-file section prefix: "Chan" or "Kan"
-    QString sName;          // names-file name key
-    QString sUnit;          // names-file unit key
-    QString chNamesDrive;   // names file found on a removable drive
+    QString chNames;      // names-file name
+    QString sChan;        // names-file section prefix: "Chan" or "Kan"
+    QString sName;        // names-file name key
+    QString sUnit;        // names-file unit key
+    QString chNamesDrive; // names file found on a removable drive
     bool showShortDesc = false;
-    QString inidevsection;  // connection profile section in use
-    QString lang;           // user-interface language, "pl" or "en"
-    TParArray par;          // parameter table (settings)
-    TParArray data;         // data table (monitored values)
-    TGroupArray gr;         // groups in description order
-    int akp = 0;            // parameter being transferred
-    int akm = 0;            // data entry being polled
+    QString inidevsection; // connection profile section in use
+    QString lang;          // user-interface language, "pl" or "en"
+    TParArray par;         // parameter table (settings)
+    TParArray data;        // data table (monitored values)
+    TGroupArray gr;        // groups in description order
+    int akp = 0;           // parameter being transferred
+    int akm = 0;           // data entry being polled
     QString NetBiosName;
     QString sDefaultCfgName;
     QString degree = QStringLiteral("°");

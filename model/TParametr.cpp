@@ -6,8 +6,7 @@
 #include <algorithm>
 
 TCodecError::TCodecError(const QString& text)
-    : std::runtime_error(text.toStdString())
-    , message(text)
+    : std::runtime_error(text.toStdString()), message(text)
 {
 }
 
@@ -17,10 +16,8 @@ QDateTime DateTimeZero()
 }
 
 TParametr::TParametr(int _adr, TDevice* Sender, ParType _typ)
-    : adr(static_cast<quint16>(_adr))
-    , Name(QStringLiteral("p") + QString::number(_adr))
-    , parent(Sender)
-    , typ(_typ)
+    : adr(static_cast<quint16>(_adr)), Name(QStringLiteral("p") + QString::number(_adr)),
+      parent(Sender), typ(_typ)
 {
 }
 

@@ -134,16 +134,16 @@ public:
     QString dotptrname;
     QString inpptrname;
     QString assigname;
-    QStringList vallit;       // choice texts (menu kinds)
-    QVector<InpType> inptyp;  // input kind per choice (ptInput)
-    qint32 factor = 1;        // ptMper: seconds per register unit
-    qint32 index = 0;         // ptOutputState: bit number
-    QString text;             // value of the text kinds
+    QStringList vallit;      // choice texts (menu kinds)
+    QVector<InpType> inptyp; // input kind per choice (ptInput)
+    qint32 factor = 1;       // ptMper: seconds per register unit
+    qint32 index = 0;        // ptOutputState: bit number
+    QString text;            // value of the text kinds
     QString section;
     QString keyname;
     QString defaulttext;
     QString defaultunit;
-    qint32 size = 0;          // maximum length of a text value
+    qint32 size = 0; // maximum length of a text value
     qint32 order = 0;
 
 private:

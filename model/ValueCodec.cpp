@@ -192,7 +192,8 @@ void TParametr::Date2Val(const QDateTime& DateTime)
     const QDate date = DateTime.date();
     const QTime time = DateTime.time();
     const int yearWord = (date.year() - kYearBase) * 256 + date.month();
-    if (yearWord < std::numeric_limits<qint16>::min() || yearWord > std::numeric_limits<qint16>::max())
+    if (yearWord < std::numeric_limits<qint16>::min() ||
+        yearWord > std::numeric_limits<qint16>::max())
         throw TCodecError(Tr("Wartość poza zakresem"));
     tval.wr[0] = static_cast<quint16>(yearWord);
     tval.wr[1] = static_cast<quint16>(date.day() * 256 + time.hour());

@@ -206,8 +206,8 @@ void TestParameterModel::writingTheValueClampsNumericKindsAndPeriods_data()
     QTest::newRow("word above") << int(ParType::ptIniWord) << qint64{65535} << qint64{1000};
     QTest::newRow("period above") << int(ParType::ptMper) << qint64{3600} << qint64{1000};
     QTest::newRow("choice not clamped") << int(ParType::ptLiteral) << qint64{5000} << qint64{5000};
-    QTest::newRow("measurement not clamped") << int(ParType::ptMeasure) << qint64{-5000}
-                                             << qint64{-5000};
+    QTest::newRow("measurement not clamped")
+        << int(ParType::ptMeasure) << qint64{-5000} << qint64{-5000};
 }
 
 void TestParameterModel::writingTheValueClampsNumericKindsAndPeriods()

@@ -77,9 +77,9 @@ void TestTranslation::byteOrderMarkSelectsEncoding_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("translated");
 
-    const QString lines = QStringLiteral("Próg;Threshold\r\n") + kSource + u';' + kEnglish + QStringLiteral("\r\n");
-    QTest::newRow("UTF-8 with mark")
-        << QByteArray("\xEF\xBB\xBF") + lines.toUtf8() << kEnglish;
+    const QString lines =
+        QStringLiteral("Próg;Threshold\r\n") + kSource + u';' + kEnglish + QStringLiteral("\r\n");
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + lines.toUtf8() << kEnglish;
     QTest::newRow("UTF-16 LE with mark")
         << QByteArray("\xFF\xFE") + encoded(QStringConverter::Utf16LE, lines) << kEnglish;
     QTest::newRow("UTF-16 BE with mark")
@@ -109,19 +109,33 @@ void TestTranslation::linesAreSplitAtSemicolonsOnly_data()
     QTest::addColumn<QString>("translated");
     QTest::addColumn<int>("entries");
 
-    QTest::newRow("source to translation") << "Alarm;Alarm A\r\nKanał;Channel\r\n" << "Kanał"
+    QTest::newRow("source to translation") << "Alarm;Alarm A\r\nKanał;Channel\r\n"
+                                           << "Kanał"
                                            << "Channel" << 2;
-    QTest::newRow("other letter case stays") << "Kanał;Channel\r\n" << "kanał" << "kanał" << 1;
-    QTest::newRow("trailing blank stays") << "Kanał;Channel\r\n" << "Kanał " << "Kanał " << 1;
-    QTest::newRow("blanks belong to the texts") << " Kanał ; Channel\r\n" << " Kanał "
+    QTest::newRow("other letter case stays") << "Kanał;Channel\r\n"
+                                             << "kanał"
+                                             << "kanał" << 1;
+    QTest::newRow("trailing blank stays") << "Kanał;Channel\r\n"
+                                          << "Kanał "
+                                          << "Kanał " << 1;
+    QTest::newRow("blanks belong to the texts") << " Kanał ; Channel\r\n"
+                                                << " Kanał "
                                                 << " Channel" << 1;
-    QTest::newRow("first entry wins") << "Kanał;Channel\r\nKanał;Chan\r\n" << "Kanał" << "Channel"
-                                      << 2;
-    QTest::newRow("three fields skipped") << "Kanał;Channel;Kanal\r\n" << "Kanał" << "Kanał" << 0;
-    QTest::newRow("one field skipped") << "Kanał\r\n\r\nWyjście;Output" << "Kanał" << "Kanał" << 1;
-    QTest::newRow("bare LF line ends") << "Wyjście;Output\nKanał;Channel" << "Kanał" << "Channel"
-                                       << 2;
-    QTest::newRow("empty translation is a translation") << "Kanał;\r\n" << "Kanał" << "" << 1;
+    QTest::newRow("first entry wins") << "Kanał;Channel\r\nKanał;Chan\r\n"
+                                      << "Kanał"
+                                      << "Channel" << 2;
+    QTest::newRow("three fields skipped") << "Kanał;Channel;Kanal\r\n"
+                                          << "Kanał"
+                                          << "Kanał" << 0;
+    QTest::newRow("one field skipped") << "Kanał\r\n\r\nWyjście;Output"
+                                       << "Kanał"
+                                       << "Kanał" << 1;
+    QTest::newRow("bare LF line ends") << "Wyjście;Output\nKanał;Channel"
+                                       << "Kanał"
+                                       << "Channel" << 2;
+    QTest::newRow("empty translation is a translation") << "Kanał;\r\n"
+                                                        << "Kanał"
+                                                        << "" << 1;
 }
 
 void TestTranslation::linesAreSplitAtSemicolonsOnly()

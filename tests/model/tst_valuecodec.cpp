@@ -102,9 +102,8 @@ void TestValueCodec::everyKindHasItsTextRule_data()
     QTest::addColumn<int>("bit");
     QTest::addColumn<QString>("text");
 
-    const auto row = [](const char* name, ParType kind, QList<int> words, QString text, int bit = 0) {
-        QTest::newRow(name) << int(kind) << words << bit << text;
-    };
+    const auto row = [](const char* name, ParType kind, QList<int> words, QString text,
+                        int bit = 0) { QTest::newRow(name) << int(kind) << words << bit << text; };
     row("literal", ParType::ptLiteral, {1}, "Zał.");
     row("literal one past the list", ParType::ptLiteral, {3}, "err");
     row("literal 0xFFFF is -1", ParType::ptLiteral, {0xFFFF}, "err");
@@ -370,15 +369,24 @@ void TestValueCodec::typedNumberRoundsHalvesToEven_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<qint64>("stored");
 
-    QTest::newRow("0.25 down to 2") << "C" << "0.25" << qint64{2};
-    QTest::newRow("0.75 up to 8") << "C" << "0.75" << qint64{8};
-    QTest::newRow("0.35 up to 4") << "C" << "0.35" << qint64{4};
-    QTest::newRow("0.45 down to 4") << "C" << "0.45" << qint64{4};
-    QTest::newRow("-0.25 to -2") << "C" << "-0.25" << qint64{-2};
-    QTest::newRow("-0.35 to -4") << "C" << "-0.35" << qint64{-4};
-    QTest::newRow("just above a half") << "C" << "0.2500001" << qint64{3};
-    QTest::newRow("half through an exponent") << "C" << "25e-2" << qint64{2};
-    QTest::newRow("comma separator") << "pl" << "0,75" << qint64{8};
+    QTest::newRow("0.25 down to 2") << "C"
+                                    << "0.25" << qint64{2};
+    QTest::newRow("0.75 up to 8") << "C"
+                                  << "0.75" << qint64{8};
+    QTest::newRow("0.35 up to 4") << "C"
+                                  << "0.35" << qint64{4};
+    QTest::newRow("0.45 down to 4") << "C"
+                                    << "0.45" << qint64{4};
+    QTest::newRow("-0.25 to -2") << "C"
+                                 << "-0.25" << qint64{-2};
+    QTest::newRow("-0.35 to -4") << "C"
+                                 << "-0.35" << qint64{-4};
+    QTest::newRow("just above a half") << "C"
+                                       << "0.2500001" << qint64{3};
+    QTest::newRow("half through an exponent") << "C"
+                                              << "25e-2" << qint64{2};
+    QTest::newRow("comma separator") << "pl"
+                                     << "0,75" << qint64{8};
 }
 
 void TestValueCodec::typedNumberRoundsHalvesToEven()
@@ -491,11 +499,16 @@ void TestValueCodec::typedTextIsCutToSize_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("cut") << int(ParType::ptIniString) << 8 << "ABCDEFGHIJ" << "ABCDEFGH";
-    QTest::newRow("fits") << int(ParType::ptIniString) << 8 << "Kocioł" << "Kocioł";
-    QTest::newRow("exactly the size") << int(ParType::ptNetBIOS) << 3 << "ABC" << "ABC";
-    QTest::newRow("size 0") << int(ParType::ptNetBIOS) << 0 << "ABC" << "";
-    QTest::newRow("negative size") << int(ParType::ptNetBIOS) << -1 << "ABC" << "";
+    QTest::newRow("cut") << int(ParType::ptIniString) << 8 << "ABCDEFGHIJ"
+                         << "ABCDEFGH";
+    QTest::newRow("fits") << int(ParType::ptIniString) << 8 << "Kocioł"
+                          << "Kocioł";
+    QTest::newRow("exactly the size") << int(ParType::ptNetBIOS) << 3 << "ABC"
+                                      << "ABC";
+    QTest::newRow("size 0") << int(ParType::ptNetBIOS) << 0 << "ABC"
+                            << "";
+    QTest::newRow("negative size") << int(ParType::ptNetBIOS) << -1 << "ABC"
+                                   << "";
 }
 
 void TestValueCodec::typedTextIsCutToSize()
@@ -517,8 +530,8 @@ void TestValueCodec::kindsThatCannotBeTypedAreRefused_data()
 {
     QTest::addColumn<int>("kind");
     for (ParType kind : {ParType::ptLiteral, ParType::ptAssig, ParType::ptInput, ParType::ptIniList,
-                         ParType::ptMeasure, ParType::ptMeasLong, ParType::ptDateTime, ParType::ptRTC,
-                         ParType::ptMper, ParType::ptOutputState, ParType::ptDotMno,
+                         ParType::ptMeasure, ParType::ptMeasLong, ParType::ptDateTime,
+                         ParType::ptRTC, ParType::ptMper, ParType::ptOutputState, ParType::ptDotMno,
                          ParType::ptIniPass, ParType::ptNoname}) {
         QTest::newRow(qPrintable(ParTypeName(kind).isEmpty() ? QStringLiteral("ptNoname")
                                                              : ParTypeName(kind)))
@@ -542,8 +555,10 @@ void TestValueCodec::dateTimeWordsShowInRegionalFormats_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("C") << "C" << "31 May 2014  12:30:45";
-    QTest::newRow("Polish") << "pl" << "31.05.2014  12:30:45";
+    QTest::newRow("C") << "C"
+                       << "31 May 2014  12:30:45";
+    QTest::newRow("Polish") << "pl"
+                            << "31.05.2014  12:30:45";
 }
 
 void TestValueCodec::dateTimeWordsShowInRegionalFormats()

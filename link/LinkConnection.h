@@ -1,0 +1,18 @@
+// Connecting the link to the instrument of a profile and disconnecting it:
+// the contract every front end (main window, command-line tool) follows.
+#pragma once
+
+#include "app/ConnectionProfiles.h"
+
+class TDeviceNet;
+
+// Applies the profile to the link, opens the engine and, when it opened,
+// starts identification and polling. False when the engine did not open
+// (the engine has told the user why). "Poprawne otwarcie portu" or
+// "Port zamknięty" goes to the event log.
+bool PlugIn(TDeviceNet& link, const ConnectionSettings& profile, const QString& profilesFile,
+            int monitIntervalMs);
+
+// Stops the machine and the timers and closes the engine, logging
+// "Koniec monitorowania" and "Port zamknięty".
+void PlugOut(TDeviceNet& link);

@@ -1,0 +1,188 @@
+// The two bulk transfers between the instrument and the parameter table:
+// the full parameter read (one parameter per request) and the configuration
+// write (one register per request, every changed parameter from its highest
+// register down to its address).
+#include "link/TDeviceNet.h"
+
+#include "model/ParType.h"
+#include "util/Translate.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool isRegisterKind(const TParametr& p)
+{
+    return ParKinds::Register.contains(p.typ);
+}
+
+// Password values never reach the event log.
+bool isSecret(const TParametr& p)
+{
+    return p.typ == ParType::ptIniPass || p.Name == QLatin1String("Pass");
+}
+
+} // namespace
+
+void TDeviceNet::StartFullRead()
+{
+    Engine_->WaitUntilBusy();
+    configstart = true;
+    edCh = 0;
+    TChannel& c = channel(edCh);
+    const bool sweepAnswerPending = Engine_->RequestOutstanding() &&
+                                    (c.state == ChState::chMeas || c.state == ChState::chRecord);
+    if (sweepAnswerPending) {
+        // The measured value still on its way must not be taken for the
+        // first parameter: the sweep hands over when it arrives.
+        c.breakPar = 0;
+        c.break_ = ChBreak::chBrWriteCfg;
+        return;
+    }
+    c.akp = 0;
+    c.state = ChState::chReadCfg;
+    ordNext();
+}
+
+void TDeviceNet::CancelFullRead()
+{
+    channel(edCh).break_ = ChBreak::chBrParREadCancel;
+}
+
+bool TDeviceNet::StartCfgWrite(bool rtcSynchro)
+{
+    TChannel& c = channel(edCh);
+    int first = -1;
+    for (int j = 0; j < c.NrOfPar(); ++j) {
+        const TParametr& p = *c.par[std::size_t(j)];
+        if (isRegisterKind(p) && p.changed) {
+            first = j;
+            break;
+        }
+    }
+    if (first < 0)
+        return false;
+    Engine_->RTCSynchro = rtcSynchro;
+    Engine_->DataToSend = c.par[std::size_t(first)]->NrOfRej();
+    if (c.state != ChState::chMeas && c.state != ChState::chRecord) {
+        c.akp = first;
+        c.state = ChState::chCfgWrite;
+    } else {
+        c.breakPar = first;
+        c.break_ = ChBreak::chBrReadCfg;
+    }
+    if (!Engine_->RequestOutstanding())
+        Engine_->Busy = false;
+    ordNext();
+    return true;
+}
+
+void TDeviceNet::ordReadAllModbusPar()
+{
+    TChannel& c = channel(ActCh);
+    if (TParametr* p = c.akpar()) {
+        const auto words = answerWords();
+        p->Read(std::span<const quint16>(words.constData(), std::size_t(words.size())));
+        c.NoReplay = 0;
+        p->changed = false;
+        if (p->typ == ParType::ptAssig)
+            c.SetAssig();
+    }
+    emit UM_ParReadStep();
+    do {
+        ++c.akp;
+    } while (c.akp < c.NrOfPar() && !isRegisterKind(*c.par[std::size_t(c.akp)]));
+
+    if (c.break_ == ChBreak::chBrParREadCancel) {
+        c.break_ = ChBreak::chBrNo;
+        c.state = ChState::chWait;
+        log(c.name + QLatin1Char(' ') + Tr("odczyt konfiguracji urządzenia przerwany"));
+        emit UM_ParReadBreak();
+        setBusyCursor(false);
+    } else if (c.akp >= c.NrOfPar()) {
+        c.break_ = ChBreak::chBrNo;
+        c.state = ChState::chWait;
+        log(c.name + QLatin1Char(' ') + Tr("koniec odczytu konfiguracji urządzenia"));
+        emit UM_ParReadEnd();
+        setBusyCursor(false);
+    }
+    releaseAndNext();
+}
+
+void TDeviceNet::sendCfgWriteRequest(TChannel& c)
+{
+    TParametr* p = c.akpar();
+    bool built = p != nullptr;
+    uint16_t address = 0;
+    uint16_t value = 0;
+    if (built) {
+        try {
+            if (p->typ == ParType::ptRTC && Engine_->RTCSynchro)
+                p->Date2Val(QDateTime::currentDateTime());
+            const int k = Engine_->DataToSend - 1;
+            const int registerAddress = int(p->adr) + k;
+            built = k >= 0 && k < 4 && registerAddress <= 0xFFFF && p->factor != 0;
+            if (built) {
+                address = uint16_t(registerAddress);
+                value = uint16_t(quint32(p->tval.wr[std::size_t(k)]) / quint32(p->factor));
+            }
+        } catch (const std::exception&) {
+            built = false;
+        }
+    }
+    if (built) {
+        Engine_->OrderAccept(uint8_t(c.adrModbus), 6, address, value);
+        ++requestsSent;
+        return;
+    }
+    // A request that cannot be built is never tried again: the parameter
+    // is skipped and the write goes on with the next changed one.
+    if (p)
+        log(Tr("Pominięto zapis parametru") + QLatin1Char(' ') + p->Name);
+    if (!advanceToNextChanged(c))
+        endCfgWrite(c);
+    releaseAndNext();
+}
+
+bool TDeviceNet::advanceToNextChanged(TChannel& c)
+{
+    for (int j = c.akp + 1; j < c.NrOfPar(); ++j) {
+        const TParametr& p = *c.par[std::size_t(j)];
+        if (p.changed && isRegisterKind(p)) {
+            c.akp = j;
+            Engine_->DataToSend = p.NrOfRej();
+            setBusyCursor(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDeviceNet::endCfgWrite(TChannel& c)
+{
+    c.state = ChState::chWait;
+    c.break_ = ChBreak::chBrNo;
+    setBusyCursor(false);
+    emit UM_CfgWriteEnd();
+}
+
+void TDeviceNet::ordCfgWriteToDev()
+{
+    TChannel& c = channel(ActCh);
+    c.NoReplay = 0;
+    --Engine_->DataToSend;
+    if (Engine_->DataToSend <= 0) {
+        if (TParametr* p = c.akpar()) {
+            const QString head = Tr("Zmiana") + QLatin1Char(' ') + c.name + QLatin1Char(' ') + p->Name;
+            if (p->typ == ParType::ptDateTime || p->typ == ParType::ptRTC)
+                log(head + QStringLiteral(" zatwierdzona"));
+            else
+                log(head + QLatin1Char('=') + (isSecret(*p) ? QStringLiteral("****") : p->vals()));
+            if (p->typ == ParType::ptAssig)
+                c.SetAssig();
+        }
+        if (!advanceToNextChanged(c))
+            endCfgWrite(c);
+    }
+    releaseAndNext();
+}

@@ -1,0 +1,36 @@
+#include "link/TChannel.h"
+
+#include "model/ParType.h"
+
+TChannel::TChannel(int number) : nr(number) {}
+
+void TChannel::Stop()
+{
+    akp = 0;
+    akm = 0;
+    state = ChState::chStop;
+}
+
+void TChannel::ResetForConnect()
+{
+    akp = 0;
+    akm = 0;
+    InpRead = 0;
+    DotRead = 0;
+    ixParInit = 0;
+    NoReplay = 0;
+    break_ = ChBreak::chBrNo;
+    name.clear();
+    sReplay1.clear();
+    activeMonit = true;
+    activeRecord = false;
+}
+
+bool TChannel::ReadCfgFromXMLFile(const QString& path)
+{
+    try {
+        return ReadDeviceFromXML(path, ParTypeSet::all());
+    } catch (const std::exception&) {
+        return false;
+    }
+}

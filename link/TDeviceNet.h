@@ -1,0 +1,172 @@
+// TDeviceNet: the link, the one object that drives the connected instrument.
+// It owns the channel (the instrument's description and link state), one
+// engine and the monitoring and record timers, and runs the order machine.
+//
+// Order machine (per channel; every request is one engine exchange whose
+// single outcome comes back through AnswerReceive):
+//
+//   connect -> chStart --identified--+--PProt register--> chPassProtRd --on--> chPassRd
+//                 |                  |                          | off            |
+//                 | 4 failures       +--------------------------+----------------+
+//                 v                  v
+//              chStop           chInitRd (one read per tabParInit entry)
+//          (+UM_NoDevice)            |  last entry: UDP/TCP names   other names source
+//                                    +-----------> chChNames ------+-------> chMeas
+//                                                                            |
+//                  TmrM tick (not configstart)   +---------------------------+
+//        chWait <------------------------------> chMeas / chRecord (one read per value)
+//          |  ^     last value stored                 | value stored while break = chBrReadCfg
+//          |  |                                       v
+//          |  +------- last changed register ---- chCfgWrite (one register per request,
+//          |           written / no answer            highest register first)
+//          +--main window--> chReadCfg ---last parameter / cancel / 4 failures--> chWait
+//
+//   disconnect from any state -> chStop. Four failures in a row in any other
+//   state -> chWait.
+//
+// Guards: the engine's Busy marks an outstanding request; ordNext starts a
+// request only when Busy is clear, blAsync is set and there is work, and a
+// request is never sent while the engine still has one outstanding. An
+// outcome that arrives while blAsync is clear is dropped but releases the
+// engine, so a paused link resumes with the next tick.
+#pragma once
+
+#include "comm/Engine.h"
+#include "comm/ModbusTcpEngine.h"
+#include "comm/UdpEngine.h"
+#include "link/LinkTypes.h"
+#include "link/TChannel.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+// Reply time-outs and the UDP answer port of the engines the link creates;
+// the defaults are the instrument family's, tests shorten them.
+struct EngineOptions
+{
+    int rtuReplyMs = 1000;
+    TcpTimeouts tcp;
+    UdpTimeouts udp;
+    quint16 udpLocalPort = kUdpLocalPort;
+};
+
+class TDeviceNet : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Serial form: a TModbus on COM port _Port.
+    TDeviceNet(int _NrOfCh, QObject* _AOwner, int MonitInterval, int RecordInterval, int _Port,
+               int _Baud, const QString& _fcfgpath, procAddLog _AddLog,
+               EngineOptions options = {});
+    // Network form: TUDPengine for etUDP2, otherwise TModbusTCPengine.
+    TDeviceNet(int _NrOfCh, QObject* _AOwner, int MonitInterval, int RecordInterval,
+               const QString& _UDPTCP, const QString& _IP, const QString& _fcfgpath,
+               procAddLog _AddLog, tEngineType et, EngineOptions options = {});
+    ~TDeviceNet() override;
+
+    // --- engines ------------------------------------------------------------
+    void ChangeEngine(tEngineType et, const QString& _Port, const QString& _IP);
+    void ChangeEngine(int _Port, int _Baud);
+    // The serial form with a port named as the system names it (a device
+    // name such as ttyUSB0 or an absolute path such as a simulator's pty).
+    void ChangeEngine(const QString& portName, int _Baud);
+    tEngineType EngineType1() const { return fEngineType(); }
+    TEngine* Engine() const { return Engine_.get(); }
+
+    // --- order machine --------------------------------------------------------
+    void ordNext();
+    void QueryService1();
+    void AnswerReceive(AnswerKind ans);
+    void TmrMTimer();
+    void TmrRTimer();
+    QString sInterval(char c) const;
+
+    // --- transfers started from outside ----------------------------------------
+    // Starts the full parameter read after the engine is idle.
+    void StartFullRead();
+    void CancelFullRead();
+    // Starts writing every changed register-kind parameter; false when there
+    // is none (nothing is sent).
+    bool StartCfgWrite(bool rtcSynchro);
+
+    // Pausing the machine; resuming clears a Busy left by a dropped outcome.
+    void setBlAsync(bool on);
+
+    // --- fields -----------------------------------------------------------------
+    std::vector<std::unique_ptr<TChannel>> ch;
+    int NrOfCh = 1;
+    int ActCh = 0;
+    int edCh = 0;
+    bool blAsync = false;
+    int IdRej = 1;
+    QTimer* TmrM;
+    QTimer* TmrR;
+    procAddLog Add_Log;
+    QString CFGpath;
+    QString inidevname;
+    bool configstart = false;
+    bool monitstart = false;
+
+    TChannel& channel(int i = 0) { return *ch[std::size_t(i)]; }
+
+    // Where the "update the program" message points.
+    static inline const QString kMakerWebAddress = QStringLiteral("www.delvo-instruments.example");
+
+signals:
+    void UM_ParReadEnd();
+    void UM_CfgWriteEnd();
+    void UM_MeasStep();
+    void UM_ParReadStep();
+    void UM_NoDevice();
+    void UM_ParReadBreak();
+    // The measurement rows of a channel were rebuilt (a description was loaded).
+    void measurementRowsChanged(int channelIndex);
+    // The caption of a channel's panel row changed.
+    void channelCaptionChanged(int channelIndex, const QString& caption);
+    // The panel should redraw: a request was sent.
+    void repaintRequested();
+    // The instrument is of a type this program does not know: the program ends.
+    void closeProgramRequested();
+
+private:
+    void init(int _NrOfCh, int MonitInterval, int RecordInterval, const QString& _fcfgpath,
+              procAddLog _AddLog);
+    void installEngine(std::unique_ptr<TEngine> engine);
+    tEngineType fEngineType() const;
+    void log(const QString& line);
+    void setBusyCursor(bool busy);
+    // The closing action of most handlers: release the engine, go on.
+    void releaseAndNext();
+    void releaseAndNextAfter(int milliseconds);
+    void startMonitoringLog();
+    void logMonitoringPeriod();
+
+    // requests
+    void sendRead(TChannel& c, const TParametr* p, int registers);
+    void sendCfgWriteRequest(TChannel& c);
+    bool advanceToNextChanged(TChannel& c);
+    void endCfgWrite(TChannel& c);
+
+    // handlers of good answers
+    void ordCheck();
+    void ReadCustomChannelsnames();
+    void ordPassProtRead();
+    void ordPassRead();
+    void ordInitRead();
+    void ordChNames();
+    void ordMeasure();
+    void ordReadAllModbusPar();
+    void ordCfgWriteToDev();
+    void afterInitialReads(TChannel& c);
+
+    QVector<quint16> answerWords() const;
+
+    std::unique_ptr<TEngine> Engine_;
+    EngineOptions options;
+    quint64 requestsSent = 0;
+    bool cursorBusy = false;
+};

@@ -157,13 +157,14 @@ std::optional<QHostAddress> TUDPengine::InstrumentAddress()
 
 void TUDPengine::DropWaitingDatagrams()
 {
-    while (IdUDPServer->hasPendingDatagrams())
+    while (RdOpenEng() && IdUDPServer->hasPendingDatagrams())
         IdUDPServer->receiveDatagram();
 }
 
 void TUDPengine::OnReadyRead()
 {
-    while (IdUDPServer->hasPendingDatagrams()) {
+    // Order may close the engine or send the next request in between.
+    while (RdOpenEng() && IdUDPServer->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = IdUDPServer->receiveDatagram();
         qCDebug(lcComm) << "UDP <" << datagram.senderAddress() << datagram.senderPort()
                         << datagram.data().left(32).toHex(' ');

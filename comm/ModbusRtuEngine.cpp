@@ -92,6 +92,8 @@ void TModbus::SendFrame()
         EndRequest(AnswerKind::ansNoPort);
         return;
     }
+    // Out now rather than at the next turn of the event loop.
+    ComPort->flush();
     StartReplyTimer(QueryInterval());
     eMsg.clear();
 }

@@ -57,7 +57,8 @@ void TModbusTCPengine::WrOpenEng(bool Enable)
     if (openingConnection || IdTCPClient->state() == QAbstractSocket::ConnectedState)
         return;
     const QScopedValueRollback guard(openingConnection, true);
-    if (!IsConnecting(IdTCPClient->state()) && StartConnecting())
+    // A request may already be connecting; its connection is the one to wait for.
+    if (IsConnecting(IdTCPClient->state()) || StartConnecting())
         WaitProcessingEvents([this] { return !IsConnecting(IdTCPClient->state()); }, timeouts.connectMs);
     if (IdTCPClient->state() != QAbstractSocket::ConnectedState) {
         IdTCPClient->abort();

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -67,6 +68,10 @@ private slots:
     void opensAPseudoTerminalThroughALink();
     void openFailures_data();
     void openFailures();
+
+    void waitUntilBusyReturnsOnceTheOutcomeIsHandled();
+    void waitUntilBusyGivesUpOnALinkThatKeepsBusySet();
+    void waitUntilBusyCalledDuringAWaitReturnsAtOnce();
 
     void readsAndWritesAgainstLibmodbus_data();
     void readsAndWritesAgainstLibmodbus();
@@ -379,6 +384,48 @@ void TestRtuEngine::openFailures()
     QVERIFY(!second.RdOpenEng());
     QVERIFY(second.OpenFailure());
     QCOMPARE(second.OpenFailure()->kind, kind);
+}
+
+void TestRtuEngine::waitUntilBusyReturnsOnceTheOutcomeIsHandled()
+{
+    requestRead(1);
+    QTimer::singleShot(40, this, [this] { pty->writeMaster(ReadReply(1)); });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!engine->WaitUntilBusy());
+    QVERIFY(clock.elapsed() < kReplyMs);
+    QVERIFY(!engine->Busy);
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansOk});
+}
+
+void TestRtuEngine::waitUntilBusyGivesUpOnALinkThatKeepsBusySet()
+{
+    // A paused link ignores the outcome and leaves Busy set.
+    QList<AnswerKind> ignored;
+    engine->Order = [&ignored](AnswerKind answer) { ignored.append(answer); };
+    requestRead(1);
+    QElapsedTimer clock;
+    clock.start();
+    engine->WaitUntilBusy();
+    QCOMPARE(ignored, QList{AnswerKind::ansNoAns});
+    QVERIFY(engine->Busy);
+    QVERIFY(clock.elapsed() < 3 * kReplyMs + 500);
+}
+
+void TestRtuEngine::waitUntilBusyCalledDuringAWaitReturnsAtOnce()
+{
+    requestRead(1);
+    qint64 innerWait = -1;
+    QTimer::singleShot(20, this, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        engine->WaitUntilBusy();
+        innerWait = clock.elapsed();
+    });
+    engine->WaitUntilBusy();
+    QVERIFY(innerWait >= 0);
+    QVERIFY(innerWait < 20);
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansNoAns});
 }
 
 void TestRtuEngine::readsAndWritesAgainstLibmodbus_data()

@@ -75,6 +75,7 @@ private slots:
     void noReplyDisconnectsWithOneAnsErr();
     void failedConnectEndsTheRequestOnce();
     void failedOpenTellsTheUser();
+    void openWhileARequestIsConnectingUsesThatConnection();
 
     void readsNamesTexts_data();
     void readsNamesTexts();
@@ -307,6 +308,23 @@ void TestTcpEngine::failedOpenTellsTheUser()
     QCOMPARE(noPort.TCPport, 0);
     noPort.WrOpenEng(true);
     QCOMPARE(messages.messages, (QStringList{kConnectionFailure, kConnectionFailure}));
+}
+
+void TestTcpEngine::openWhileARequestIsConnectingUsesThatConnection()
+{
+    RecordingMessages messages;
+    engine->WrOpenEng(false);
+    QVERIFY(QTest::qWaitFor([this] { return !engine->RdOpenEng(); }));
+    peer = nullptr;
+
+    engine->OrderAccept(1, 4, 1, 1);
+    engine->WrOpenEng(true);
+    QVERIFY(engine->RdOpenEng());
+    QVERIFY(messages.messages.isEmpty());
+    QCOMPARE(readRequest(12).size(), 12);
+    reply(Hex("000000000005010402002A"));
+    QVERIFY(recorder->waitForOutcomes(1));
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansOk});
 }
 
 void TestTcpEngine::readsNamesTexts_data()

@@ -15,6 +15,9 @@ public:
     virtual void ShowMessage(const QString& text) = 0;
     // A yes/no question whose buttons read "&Tak" and "&Nie"; true for yes.
     virtual bool AskYesNo(const QString& title, const QString& text) = 0;
+    // The busy cursor is a state, not a count: a second busy call changes
+    // nothing and one normal call ends it, so a long action that sets it
+    // twice can never leave it stuck.
     virtual void SetBusyCursor() = 0;
     virtual void SetNormalCursor() = 0;
 };
@@ -35,7 +38,8 @@ UserMessages& userMessages();
 // Installs an implementation (not owned); nullptr restores the default.
 void setUserMessages(UserMessages* messages);
 
-// Shows the busy cursor for its lifetime, also when an exception leaves.
+// Shows the busy cursor for its lifetime, also when an exception leaves. Not
+// for nesting: the inner scope's end already shows the normal cursor.
 class BusyCursorScope
 {
 public:

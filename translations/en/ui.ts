@@ -11,5 +11,17 @@
         <source>&amp;Nie</source>
         <translation>&amp;No</translation>
     </message>
+    <message>
+        <source>Konfiguracja</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Wybierz konfigurację</source>
+        <translation>Choose a configuration</translation>
+    </message>
+    <message>
+        <source>Wybierz konfigurację połączenia z urządzeniem</source>
+        <translation>Choose the configuration of the connection to the device</translation>
+    </message>
 </context>
 </TS>

@@ -13,22 +13,36 @@ void GuiMessages::ShowMessage(const QString& text)
     box.exec();
 }
 
+GuiMessages::~GuiMessages()
+{
+    SetNormalCursor();
+    if (&userMessages() == this)
+        setUserMessages(nullptr);
+}
+
 bool GuiMessages::AskYesNo(const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent_);
     QPushButton* yes = box.addButton(Tr("&Tak"), QMessageBox::YesRole);
-    box.addButton(Tr("&Nie"), QMessageBox::NoRole);
+    QPushButton* no = box.addButton(Tr("&Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }
 
 void GuiMessages::SetBusyCursor()
 {
+    if (busy_)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = true;
 }
 
 void GuiMessages::SetNormalCursor()
 {
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    if (!busy_)
+        return;
+    QApplication::restoreOverrideCursor();
+    busy_ = false;
 }

@@ -1,15 +1,21 @@
 // The user-message interface for the GUI: modal message boxes, "&Tak"/"&Nie"
-// questions and the application's override cursor.
+// questions (Enter answers yes, Escape no) and the application's override
+// cursor.
 #pragma once
 
 #include "util/UserMessages.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 class GuiMessages : public UserMessages
 {
 public:
     explicit GuiMessages(QWidget* parentWindow = nullptr) : parent_(parentWindow) {}
+    // Uninstalls itself if it is the implementation in force.
+    ~GuiMessages() override;
+    GuiMessages(const GuiMessages&) = delete;
+    GuiMessages& operator=(const GuiMessages&) = delete;
     void setParentWindow(QWidget* parentWindow) { parent_ = parentWindow; }
 
     void ShowMessage(const QString& text) override;
@@ -18,5 +24,6 @@ public:
     void SetNormalCursor() override;
 
 private:
-    QWidget* parent_;
+    QPointer<QWidget> parent_;
+    bool busy_ = false;
 };

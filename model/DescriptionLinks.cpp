@@ -71,13 +71,19 @@ void ResolveDescriptionLinks(TDevice& device)
             d->dotptr = index.find(d->dotptrname);
     }
 
+    // A repeated element carries the same fragment list in every
+    // repetition; the table is scanned once per list.
+    QHash<QString, QVector<TParametr*>> namedLike;
     for (const auto& p : device.par) {
         if (p->dotstate == 12 || p->dotstate == 17) {
             p->dotptrtab.resize(p->ixtab.size());
             for (int l = 0; l < p->ixtab.size(); ++l)
                 p->dotptrtab[l] = index.find(p->dotptrname + QString::number(p->ixtab.at(l)));
         } else if (p->dotstate == 14) {
-            p->dotptrtab = parametersNamedLike(device.par, p->dotptrname);
+            auto found = namedLike.find(p->dotptrname);
+            if (found == namedLike.end())
+                found = namedLike.insert(p->dotptrname, parametersNamedLike(device.par, p->dotptrname));
+            p->dotptrtab = *found;
         }
     }
 

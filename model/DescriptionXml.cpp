@@ -4,17 +4,25 @@
 
 namespace DescriptionXml {
 
+namespace {
+
+QStringView localPart(const QString& tagName)
+{
+    return QStringView(tagName).mid(tagName.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+} // namespace
+
 QString LocalName(const QDomElement& element)
 {
-    const QString name = element.tagName();
-    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+    return localPart(element.tagName()).toString();
 }
 
 QDomElement Child(const QDomElement& parent, const QString& localName)
 {
     for (QDomElement child = parent.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        if (LocalName(child) == localName)
+        if (localPart(child.tagName()) == localName)
             return child;
     }
     return {};
@@ -45,6 +53,14 @@ std::optional<QString> Attribute(const QDomElement& element, const QString& name
 std::optional<int> ParseInteger(const QString& text)
 {
     return TinifilePlus::ParseInteger(text);
+}
+
+QVector<TextElement> Entries(const QDomElement& parent)
+{
+    QVector<TextElement> entries;
+    for (const QDomElement& child : Children(parent))
+        entries.append({child, child.text()});
+    return entries;
 }
 
 } // namespace DescriptionXml

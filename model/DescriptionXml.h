@@ -30,4 +30,14 @@ std::optional<QString> Attribute(const QDomElement& element, const QString& name
 // A 32-bit integer, or nullopt for anything else (the empty text too).
 std::optional<int> ParseInteger(const QString& text);
 
+// A child element with its text.
+struct TextElement
+{
+    QDomElement element;
+    QString text;
+};
+
+// The children of an element with their texts.
+QVector<TextElement> Entries(const QDomElement& parent);
+
 } // namespace DescriptionXml

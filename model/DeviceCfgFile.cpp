@@ -11,10 +11,16 @@
 #include "util/Translate.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
 namespace {
+
+// One-word kinds whose word is an unsigned number. They are written
+// unsigned: written signed, a word above 32767 would come back below the
+// lower limit and be held there.
+constexpr ParTypeSet kUnsignedWord{ParType::ptEditHex, ParType::ptMper};
 
 struct CfgEntry
 {
@@ -36,9 +42,10 @@ QVector<CfgEntry> cfgEntries(const TDevice& device)
                                 int{p->tval.wr[static_cast<std::size_t>(j)]}});
             continue;
         }
-        int value = WordToSigned(p->tval.wr[0]);
+        const quint16 word = p->tval.wr[0];
+        int value = kUnsignedWord.contains(p->typ) ? int{word} : WordToSigned(word);
         if (p->typ == ParType::ptMper && p->factor != 0)
-            value /= p->factor; // truncates toward zero, as the register holds it
+            value /= p->factor; // the register content: seconds / factor
         entries.append({qint64{p->adr}, p->Name, value});
     }
     // Same-address entries keep table order.
@@ -89,6 +96,11 @@ QString TDevice::ReadCfgFromFile(const QString& filename)
     // The type the file was saved for is not checked: matching keys are
     // what makes a file fit.
     const QString section = sections.first();
+    // Key names match without regard to case, as the INI file compares them.
+    QSet<QString> keys;
+    for (const QString& key : ini.ReadSection(section))
+        keys.insert(key.toLower());
+    const auto has = [&keys](const QString& key) { return keys.contains(key.toLower()); };
 
     bool missing = false;
     QString missingName;
@@ -99,19 +111,22 @@ QString TDevice::ReadCfgFromFile(const QString& filename)
             continue;
         const int registers = p->NrOfRej();
         if (registers == 1) {
-            if (!ini.ValueExists(section, p->Name)) {
+            if (!has(p->Name)) {
                 missing = true;
                 missingName = p->Name;
                 continue;
             }
-            const int value = ini.ReadInteger(section, p->Name, static_cast<int>(p->firm()));
-            p->setVal(qint64{value} * p->factor);
+            qint64 value = ini.ReadInteger(section, p->Name, static_cast<int>(p->firm()));
+            // Files of programs that wrote every word signed.
+            if (p->typ == ParType::ptEditHex && value < 0 && value >= -0x8000)
+                value += 0x10000;
+            p->setVal(value * p->factor);
             p->changed = true;
             continue;
         }
         for (int j = 0; j < registers; ++j) {
             const QString key = p->Name + QString::number(j + 1);
-            if (!ini.ValueExists(section, key)) {
+            if (!has(key)) {
                 missing = true;
                 continue;
             }

@@ -132,12 +132,13 @@ void DeviceDescriptionReader::readElementOutsideGroups(const QDomElement& elemen
     const ParType kind = ParTypeFromName(*type);
     if (!typeToLoad_.contains(kind))
         return;
+    const ParameterElement indexed(element);
     if (kParameterKinds.contains(kind))
-        AddPar(Table::par, element, kind, nullptr, -1);
+        AddPar(Table::par, indexed, kind, nullptr, -1);
     if (!ParKinds::Monitored.contains(kind))
         return;
     if (kind != ParType::ptOutputState) {
-        AddPar(Table::data, element, kind, nullptr, -1);
+        AddPar(Table::data, indexed, kind, nullptr, -1);
         return;
     }
     // An output-state element stands for "count" outputs, bits 0.. of its
@@ -146,9 +147,11 @@ void DeviceDescriptionReader::readElementOutsideGroups(const QDomElement& elemen
     if (!count)
         return;
     const int outputs = ParseInteger(*count).value_or(1);
+    if (outputs > 0 && static_cast<std::size_t>(outputs) > kMaxTableEntries)
+        throw DescriptionStructureError("more outputs than registers");
     DescriptionLoadMessages::RepeatedElementScope scope(messages_);
     for (int output = 1; output <= outputs; ++output)
-        AddPar(Table::data, element, kind, nullptr, output);
+        AddPar(Table::data, indexed, kind, nullptr, output);
 }
 
 void DeviceDescriptionReader::readGroup(int& g, const QDomElement& element)
@@ -167,14 +170,17 @@ void DeviceDescriptionReader::readGroup(int& g, const QDomElement& element)
 void DeviceDescriptionReader::readRepetitions(const TParametrGroup& group,
                                               const QDomElement& element)
 {
-    const QVector<QDomElement> children = Children(element);
+    QVector<ParameterElement> children;
+    for (const QDomElement& child : Children(element))
+        children.append(ParameterElement(child));
     // Each child's kind is looked up once, when it is first needed, so an
     // unknown kind name is reported once and a child without "type" breaks
     // the group where it is met.
     QVector<std::optional<ParType>> kinds(children.size());
     const auto kindOf = [&](int j) {
         if (!kinds[j]) {
-            const std::optional<QString> type = Attribute(children[j], QStringLiteral("type"));
+            const std::optional<QString> type =
+                Attribute(children[j].element(), QStringLiteral("type"));
             if (!type)
                 throw DescriptionStructureError("group element without type");
             kinds[j] = ParTypeFromName(*type);
@@ -197,6 +203,9 @@ void DeviceDescriptionReader::readRepetitions(const TParametrGroup& group,
     const qint64 lastRepetition = qint64{group.first} + group.number + group.fake - 1;
     if (lastRepetition > std::numeric_limits<int>::max())
         throw DescriptionStructureError("repetition numbers out of range");
+    const qint64 repetitions = lastRepetition - group.first + 1;
+    if (repetitions * children.size() > static_cast<qint64>(kMaxTableEntries))
+        throw DescriptionStructureError("more entries than registers");
     // The extra ("fake") repetitions are read-only except the first one.
     const qint64 lastWritable = qint64{group.first} + group.number;
     for (qint64 k = group.first; k <= lastRepetition; ++k) {
@@ -254,7 +263,7 @@ void DeviceDescriptionReader::AddGroup(int& g, const QDomElement& XMLNode)
     }
 }
 
-TParametr* DeviceDescriptionReader::AddPar(Table pp, const QDomElement& XMLNode, ParType _typ,
+TParametr* DeviceDescriptionReader::AddPar(Table pp, const ParameterElement& XMLNode, ParType _typ,
                                            const TParametrGroup* _Gruop, int lp)
 {
     const TParArray& table = pp == Table::par ? device_.par : device_.data;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/DescriptionLoadMessages.h"
+#include "model/ParameterElement.h"
 #include "model/ParType.h"
 #include "model/ParameterElementReader.h"
 
@@ -38,7 +39,7 @@ public:
     // Appends one entry of kind _typ, of group _Gruop (nullptr outside
     // groups), as repetition lp, and reads it. The entry stays in its table
     // even when reading it fails.
-    TParametr* AddPar(Table pp, const QDomElement& XMLNode, ParType _typ,
+    TParametr* AddPar(Table pp, const ParameterElement& XMLNode, ParType _typ,
                       const TParametrGroup* _Gruop, int lp);
 
 private:

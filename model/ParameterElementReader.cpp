@@ -32,13 +32,13 @@ ParameterElementReader::ParameterElementReader(DescriptionLoadMessages& messages
 {
 }
 
-void ParameterElementReader::ReadFromXML(TParametr& p, const QDomElement& XMLNode,
+void ParameterElementReader::ReadFromXML(TParametr& p, const ParameterElement& XMLNode,
                                          ParType _ParType, int lp)
 {
-    p.Name = LocalName(XMLNode) + repetitionSuffix(lp);
+    p.Name = XMLNode.localName() + repetitionSuffix(lp);
     p.grId = lp;
     p.factor = 1;
-    p.readonly = XMLNode.attribute(QStringLiteral("readonly")) == QLatin1String("true");
+    p.readonly = XMLNode.element().attribute(QStringLiteral("readonly")) == QLatin1String("true");
 
     // Without its register the entry keeps its provisional values.
     if (ParKinds::Register.contains(_ParType) && !readAddress(p, XMLNode, lp))
@@ -48,7 +48,7 @@ void ParameterElementReader::ReadFromXML(TParametr& p, const QDomElement& XMLNod
     readTexts(p, XMLNode, _ParType, lp);
     readDotpos(p, XMLNode, lp);
     if (_ParType == ParType::ptDot) {
-        const std::optional<QString> ptrname = Attribute(XMLNode, QStringLiteral("ptrname"));
+        const std::optional<QString> ptrname = Attribute(XMLNode.element(), QStringLiteral("ptrname"));
         if (ptrname)
             p.inpptrname = *ptrname + repetitionSuffix(lp);
         else
@@ -60,10 +60,10 @@ void ParameterElementReader::ReadFromXML(TParametr& p, const QDomElement& XMLNod
 
 // In repetition k >= 1 of a group the address moves by (k - first) register
 // strides; outside groups the group record is all zero, so it does not.
-bool ParameterElementReader::readAddress(TParametr& p, const QDomElement& element, int lp)
+bool ParameterElementReader::readAddress(TParametr& p, const ParameterElement& element, int lp)
 {
-    const QString text = ChildText(element, QStringLiteral("adr_reg"));
-    const std::optional<int> base = ParseInteger(text);
+    const QString text = element.text(ParameterChild::adr_reg);
+    const std::optional<int> base = element.integer(ParameterChild::adr_reg);
     bool valid = base && *base >= 0 && *base <= kMaxRegisterAddress;
     qint64 address = base.value_or(-1);
     if (valid && lp >= 1) {
@@ -80,10 +80,10 @@ bool ParameterElementReader::readAddress(TParametr& p, const QDomElement& elemen
 
 // "order" is the attribute text followed by the repetition index, so
 // outside groups ("4" + "-1") it is no integer and the element is broken.
-void ParameterElementReader::readOrderAndFactor(TParametr& p, const QDomElement& element,
+void ParameterElementReader::readOrderAndFactor(TParametr& p, const ParameterElement& element,
                                                 ParType kind, int lp)
 {
-    if (const std::optional<QString> order = Attribute(element, QStringLiteral("order"))) {
+    if (const std::optional<QString> order = Attribute(element.element(), QStringLiteral("order"))) {
         const std::optional<int> value = ParseInteger(*order + QString::number(lp));
         if (!value)
             throw DescriptionStructureError("order is no integer");
@@ -93,34 +93,45 @@ void ParameterElementReader::readOrderAndFactor(TParametr& p, const QDomElement&
         // A factor of 0 would make every period 0 and cannot be divided by
         // when the period is saved; it counts as no factor, like garbage.
         const std::optional<int> factor =
-            ParseInteger(element.attribute(QStringLiteral("factor")));
+            ParseInteger(element.element().attribute(QStringLiteral("factor")));
         p.factor = factor && *factor > 0 ? *factor : 1;
     }
 }
 
-void ParameterElementReader::readLimits(TParametr& p, const QDomElement& element, ParType kind,
+void ParameterElementReader::readLimits(TParametr& p, const ParameterElement& element, ParType kind,
                                         int lp)
 {
-    if (const QDomElement min = Child(element, QStringLiteral("min")); !min.isNull())
-        ReadParAtribFromXML(p.tmin, kind, min);
-    if (const QDomElement max = Child(element, QStringLiteral("max")); !max.isNull())
-        ReadParAtribFromXML(p.tmax, kind, max);
-    if (const QString step = ChildText(element, QStringLiteral("step")); !step.isEmpty())
-        p.tstep = ParseInteger(step).value_or(1);
+    readValue(p.tmin, kind, element, ParameterChild::min);
+    readValue(p.tmax, kind, element, ParameterChild::max);
+    if (const QString step = element.text(ParameterChild::step); !step.isEmpty())
+        p.tstep = element.integer(ParameterChild::step).value_or(1);
 
     if (!ParKinds::Setting.contains(kind))
         return;
-    const QDomElement firm = Child(element, QStringLiteral("firm"));
+    const QDomElement firm = element.child(ParameterChild::firm);
     if (firm.isNull())
         return;
     if (!firm.hasAttribute(QStringLiteral("variant"))) {
-        ReadParAtribFromXML(p.tfirm, kind, firm);
+        readValue(p.tfirm, kind, element, ParameterChild::firm);
         return;
     }
     // One child per repetition: repetition k takes child k, counted from 1.
-    const QVector<QDomElement> variants = Children(firm);
+    const auto& variants = element.children(ParameterChild::firm);
     if (lp >= 1 && lp <= variants.size())
-        ReadParAtribFromXML(p.tfirm, kind, variants.at(lp - 1));
+        ReadParAtribFromXML(p.tfirm, kind, variants.at(lp - 1).element);
+}
+
+void ParameterElementReader::readValue(IntValRec& record, ParType kind,
+                                       const ParameterElement& element, ParameterChild which)
+{
+    if (!element.has(which))
+        return;
+    if (kValueAsNumber.contains(kind))
+        storeNumber(record, element.text(which), element.integer(which));
+    else if (kValueAsWordList.contains(kind))
+        storeWords(record, element.children(which));
+    else
+        ReadParAtribFromXML(record, kind, element.child(which));
 }
 
 void ParameterElementReader::ReadParAtribFromXML(IntValRec& _p, ParType _typ,
@@ -128,27 +139,36 @@ void ParameterElementReader::ReadParAtribFromXML(IntValRec& _p, ParType _typ,
 {
     if (kValueAsNumber.contains(_typ)) {
         const QString text = XMLNode.text();
-        const std::optional<int> value = ParseInteger(text);
-        if (!value)
-            showWrongArgument(text);
-        _p.setI(0, value.value_or(0));
+        storeNumber(_p, text, ParseInteger(text));
         return;
     }
     if (kValueAsWordList.contains(_typ)) {
-        const QVector<QDomElement> words = Children(XMLNode);
-        for (int j = 0; j < words.size() && j < kMaxValueWords; ++j) {
-            const QString text = words.at(j).text();
-            const std::optional<int> word = ParseInteger(text);
-            // A word may be written signed (-1) or unsigned (65535).
-            const bool fits = word && *word >= -0x8000 && *word <= 0xFFFF;
-            if (!fits)
-                showWrongArgument(text);
-            _p.wr[static_cast<std::size_t>(j)] = fits ? static_cast<quint16>(*word) : 0;
-        }
+        storeWords(_p, Entries(XMLNode));
         return;
     }
     messages_.Show(Tr("Nieznany typ parametru"));
     _p.wr[0] = 0;
+}
+
+void ParameterElementReader::storeNumber(IntValRec& record, const QString& text,
+                                         std::optional<int> value)
+{
+    if (!value)
+        showWrongArgument(text);
+    record.setI(0, value.value_or(0));
+}
+
+void ParameterElementReader::storeWords(IntValRec& record, const QVector<TextElement>& words)
+{
+    for (int j = 0; j < words.size() && j < kMaxValueWords; ++j) {
+        const QString& text = words.at(j).text;
+        const std::optional<int> word = ParseInteger(text);
+        // A word may be written signed (-1) or unsigned (65535).
+        const bool fits = word && *word >= -0x8000 && *word <= 0xFFFF;
+        if (!fits)
+            showWrongArgument(text);
+        record.wr[static_cast<std::size_t>(j)] = fits ? static_cast<quint16>(*word) : 0;
+    }
 }
 
 void ParameterElementReader::showWrongArgument(const QString& text)
@@ -157,11 +177,11 @@ void ParameterElementReader::showWrongArgument(const QString& text)
                    text);
 }
 
-void ParameterElementReader::readTexts(TParametr& p, const QDomElement& element, ParType kind,
+void ParameterElementReader::readTexts(TParametr& p, const ParameterElement& element, ParType kind,
                                        int lp)
 {
     const QString suffix = repetitionSuffix(lp);
-    if (QString title = ChildText(element, QStringLiteral("title")); !title.isEmpty()) {
+    if (QString title = element.text(ParameterChild::title); !title.isEmpty()) {
         // Channel numbers tell apart the repetitions of a one-element group
         // and the outputs of an output-state element.
         if (lp >= 1 && (p.gr.grlen == 1 || kind == ParType::ptOutputState))
@@ -170,16 +190,16 @@ void ParameterElementReader::readTexts(TParametr& p, const QDomElement& element,
     }
     p.index = kind == ParType::ptOutputState ? lp - 1 : 0;
     if (ParKinds::Monitored.contains(kind)) {
-        if (const QString unit = ChildText(element, QStringLiteral("unit")); !unit.isEmpty())
+        if (const QString unit = element.text(ParameterChild::unit); !unit.isEmpty())
             p.munit = unit;
     }
-    if (const QString section = ChildText(element, QStringLiteral("section")); !section.isEmpty())
+    if (const QString section = element.text(ParameterChild::section); !section.isEmpty())
         p.section = section + suffix;
-    if (const QString keyname = ChildText(element, QStringLiteral("keyname")); !keyname.isEmpty())
+    if (const QString keyname = element.text(ParameterChild::keyname); !keyname.isEmpty())
         p.keyname = keyname;
-    if (const QString size = ChildText(element, QStringLiteral("size")); !size.isEmpty())
-        p.size = ParseInteger(size).value_or(0);
-    if (const QString def = ChildText(element, QStringLiteral("default")); !def.isEmpty())
+    if (const QString size = element.text(ParameterChild::size); !size.isEmpty())
+        p.size = element.integer(ParameterChild::size).value_or(0);
+    if (const QString def = element.text(ParameterChild::defaultText); !def.isEmpty())
         p.defaulttext = def + suffix;
     if (ParKinds::Measurement.contains(kind)) {
         p.defaulttext = p.title;
@@ -190,9 +210,9 @@ void ParameterElementReader::readTexts(TParametr& p, const QDomElement& element,
 // The decimal-point rule: "dotpos" holds the mode, its attributes name the
 // parameters the places come from; the names are turned into links once the
 // whole description has been read.
-void ParameterElementReader::readDotpos(TParametr& p, const QDomElement& element, int lp)
+void ParameterElementReader::readDotpos(TParametr& p, const ParameterElement& element, int lp)
 {
-    const QDomElement dotpos = Child(element, QStringLiteral("dotpos"));
+    const QDomElement dotpos = element.child(ParameterChild::dotpos);
     if (dotpos.isNull())
         return;
     // Texts for the description's author; not translated.
@@ -201,8 +221,8 @@ void ParameterElementReader::readDotpos(TParametr& p, const QDomElement& element
         messages_.Show(QStringLiteral("Invalid value dotstate ") + what + QStringLiteral(" for ") +
                        p.Name);
     };
-    const QString text = dotpos.text();
-    const std::optional<int> mode = ParseInteger(text);
+    const QString text = element.text(ParameterChild::dotpos);
+    const std::optional<int> mode = element.integer(ParameterChild::dotpos);
     if (!mode) {
         invalid(text);
         return;
@@ -274,30 +294,16 @@ void ParameterElementReader::readDotpos(TParametr& p, const QDomElement& element
     }
 }
 
-void ParameterElementReader::readChoices(TParametr& p, const QDomElement& element, ParType kind)
+void ParameterElementReader::readChoices(TParametr& p, const ParameterElement& element, ParType kind)
 {
-    const QVector<QDomElement> choices = Children(Child(element, QStringLiteral("literal")));
-    p.vallit.clear();
-    p.dotptrtab = QVector<TParametr*>(choices.size(), nullptr);
-    p.ixtab = QVector<int>(choices.size(), -1);
-    for (int l = 0; l < choices.size(); ++l) {
-        const QDomElement& choice = choices.at(l);
-        // An empty choice keeps its place: the instrument's value counts the
-        // choices, so skipping one would show the wrong text for the rest.
-        p.vallit.append(choice.text());
-
-        const std::optional<QString> ix = Attribute(choice, QStringLiteral("ix"));
-        if (ix && *ix != QLatin1String("-")) {
-            const std::optional<int> value = ParseInteger(*ix);
-            if (!value)
-                messages_.Show(QStringLiteral("Błędna wartość ix")); // not translated
-            p.ixtab[l] = value.value_or(0);
-        }
-        if (kind == ParType::ptInput) {
-            const QString type = choice.attribute(QStringLiteral("type"));
-            p.inptyp.append(type == QLatin1String("temperature") ? InpType::inpTerm
-                            : type == QLatin1String("analog")    ? InpType::inpAnalog
-                                                                 : InpType::inpOff);
-        }
-    }
+    // An empty choice keeps its place: the instrument's value counts the
+    // choices, so skipping one would show the wrong text for the rest.
+    const ParameterElement::Choices& choices = element.choices();
+    p.vallit = choices.texts;
+    p.ixtab = choices.ix;
+    p.dotptrtab = QVector<TParametr*>(choices.texts.size(), nullptr);
+    if (choices.malformedIx)
+        messages_.Show(QStringLiteral("Błędna wartość ix")); // not translated
+    if (kind == ParType::ptInput)
+        p.inptyp = choices.inputs;
 }

@@ -4,6 +4,7 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -34,6 +35,22 @@ qint64 readValue(const RegisterBank& bank, uint16_t address, bool twoRegisters)
         return int16_t(low);
     const uint16_t high = bank.word(uint16_t(address + 1)).value_or(0);
     return int32_t(uint32_t(high) << 16 | low);
+}
+
+bool gateOpen(const RegisterBank& bank, const std::optional<RegisterGate>& gate)
+{
+    return !gate || bank.word(gate->address) == gate->value;
+}
+
+// The reserved code a channel reports, if any (32-bit values: in the high word).
+std::optional<ReservedCode> reservedCodeOf(const RegisterBank& bank, uint16_t address, bool twoRegisters)
+{
+    const uint16_t word = bank.word(twoRegisters ? uint16_t(address + 1) : address).value_or(0);
+    if (word == uint16_t(ReservedCode::NoMeasurement))
+        return ReservedCode::NoMeasurement;
+    if (word == uint16_t(ReservedCode::Blank))
+        return ReservedCode::Blank;
+    return std::nullopt;
 }
 
 void storeValue(RegisterBank& bank, uint16_t address, bool twoRegisters, qint64 value)
@@ -76,22 +93,62 @@ void LiveValues::update(RegisterBank& bank, qint64 elapsedMs, const QDateTime& n
         storeValue(bank, value.address, value.twoRegisters, waveValue(i, value, elapsedMs));
     }
 
-    for (const AlarmOutput& alarm : alarms_) {
-        const qint64 watched = readValue(bank, alarm.watchedAddress, alarm.watchedTwoRegisters);
-        const qint64 threshold = readValue(bank, alarm.thresholdAddress, alarm.thresholdTwoRegisters);
-        const bool enabled = !alarm.enableAddress || bank.word(*alarm.enableAddress).value_or(0) != 0;
-        const bool on = enabled && (alarm.lowAlarm ? watched < threshold : watched > threshold);
-        uint16_t outputs = bank.word(alarm.outputAddress).value_or(0);
-        const uint16_t mask = uint16_t(1u << alarm.bit);
-        outputs = on ? uint16_t(outputs | mask) : uint16_t(outputs & ~mask);
-        bank.store(alarm.outputAddress, outputs);
-    }
+    updateOutputs(bank);
 
     if (clockAddress_ && elapsedMs >= clockHeldUntil_) {
         const QVector<uint16_t> words = clockWords(now.addSecs(clockOffset_));
         for (int k = 0; k < words.size(); ++k)
             bank.store(uint16_t(*clockAddress_ + k), words[k]);
     }
+}
+
+void LiveValues::updateOutputs(RegisterBank& bank) const
+{
+    // Every output an alarm drives is off unless an active alarm holds it on.
+    std::map<uint16_t, uint16_t> driven;
+    for (const AlarmRule& alarm : alarms_) {
+        for (const OutputTarget& output : alarm.outputs)
+            driven[output.address] |= uint16_t(1u << output.bit);
+    }
+    std::map<uint16_t, uint16_t> bits;
+    for (const auto& [address, mask] : driven)
+        bits[address] = bank.word(address).value_or(0) & uint16_t(~mask);
+    for (const AlarmRule& alarm : alarms_) {
+        AlarmMode mode = alarm.fixedMode;
+        if (alarm.modeAddress)
+            mode = alarm.modeByChoice.value(bank.word(*alarm.modeAddress).value_or(0), AlarmMode::Off);
+        if (mode == AlarmMode::Off)
+            continue;
+        const qint64 threshold = readValue(bank, alarm.thresholdAddress, alarm.thresholdTwoRegisters);
+        bool active = false;
+        for (const WatchedChannel& channel : alarm.channels) {
+            if (!gateOpen(bank, channel.gate))
+                continue;
+            const auto code = reservedCodeOf(bank, channel.address, channel.twoRegisters);
+            const qint64 value = readValue(bank, channel.address, channel.twoRegisters);
+            switch (mode) {
+            case AlarmMode::High:
+                active = active || (!code && value > threshold);
+                break;
+            case AlarmMode::Low:
+                active = active || (!code && value < threshold);
+                break;
+            case AlarmMode::SensorFault:
+                active = active || code == ReservedCode::NoMeasurement;
+                break;
+            case AlarmMode::Off:
+                break;
+            }
+        }
+        if (!active)
+            continue;
+        for (const OutputTarget& output : alarm.outputs) {
+            if (gateOpen(bank, output.gate))
+                bits[output.address] |= uint16_t(1u << output.bit);
+        }
+    }
+    for (const auto& [address, word] : bits)
+        bank.store(address, word);
 }
 
 QVector<uint16_t> LiveValues::clockWords(const QDateTime& time)

@@ -26,31 +26,57 @@ struct AnimatedValue
     ReservedCode reserved = ReservedCode::None;
 };
 
-// An alarm drives one output bit: the output is on while the watched value
-// is above (or, for a low alarm, below) the threshold register's value.
-struct AlarmOutput
+enum class AlarmMode { Off, High, Low, SensorFault };
+
+// A register that switches part of an alarm on or off: the part counts
+// while the register holds `value`; without a gate it always counts.
+struct RegisterGate
 {
-    uint16_t outputAddress = 0;
+    uint16_t address = 0;
+    uint16_t value = 0;
+};
+
+struct WatchedChannel
+{
+    uint16_t address = 0;
+    bool twoRegisters = false;
+    std::optional<RegisterGate> gate;
+};
+
+struct OutputTarget
+{
+    uint16_t address = 0;
     int bit = 0;
-    uint16_t watchedAddress = 0;
-    bool watchedTwoRegisters = false;
+    std::optional<RegisterGate> gate;
+};
+
+// One alarm of the instrument: it is active while one of the channels it
+// watches is above (high alarm) or below (low alarm) the threshold, or
+// reports a broken sensor; an active alarm switches its output bits on.
+// The mode is fixed or chosen by a register whose choices map to modes.
+// No hysteresis and no delay: the outputs follow the values at once.
+struct AlarmRule
+{
     uint16_t thresholdAddress = 0;
     bool thresholdTwoRegisters = false;
-    // A register whose value 0 switches the alarm off, when the alarm has one.
-    std::optional<uint16_t> enableAddress;
-    bool lowAlarm = false;
+    AlarmMode fixedMode = AlarmMode::High;
+    std::optional<uint16_t> modeAddress;
+    QVector<AlarmMode> modeByChoice;
+    QVector<WatchedChannel> channels;
+    QVector<OutputTarget> outputs;
 };
 
 class LiveValues
 {
 public:
     void addValue(const AnimatedValue& value) { values_.append(value); }
-    void addAlarm(const AlarmOutput& alarm) { alarms_.append(alarm); }
+    void addAlarm(const AlarmRule& alarm) { alarms_.append(alarm); }
     void setClockAddress(uint16_t address) { clockAddress_ = address; }
     std::optional<uint16_t> clockAddress() const { return clockAddress_; }
 
     // Writes the values for the moment given into the bank.
     void update(RegisterBank& bank, qint64 elapsedMs, const QDateTime& now) const;
+    int alarmCount() const { return int(alarms_.size()); }
 
     // The instrument's clock runs this many seconds ahead of the computer's.
     qint64 clockOffsetSeconds() const { return clockOffset_; }
@@ -70,8 +96,10 @@ public:
     static std::optional<QDateTime> clockTime(const QVector<uint16_t>& words);
 
 private:
+    void updateOutputs(RegisterBank& bank) const;
+
     QVector<AnimatedValue> values_;
-    QVector<AlarmOutput> alarms_;
+    QVector<AlarmRule> alarms_;
     std::optional<uint16_t> clockAddress_;
     qint64 clockOffset_ = 0;
     qint64 clockHeldUntil_ = 0;

@@ -21,6 +21,7 @@ public:
     RegisterBank& bank() { return bank_; }
     const RegisterBank& bank() const { return bank_; }
     LiveValues& liveValues() { return live_; }
+    const LiveValues& liveValues() const { return live_; }
 
     // Function 4 reads (live values brought up to date first), function 6
     // writes, anything else refused as a bad function.

@@ -7,44 +7,47 @@
 
 namespace {
 
-const char* const kUsage = TrNoop(
-    "Użycie: delvo-sim --data FOLDER (--type NAZWA | --id KOD) [łącza] [opcje]\n"
-    "Wirtualne urządzenie rodziny: jedno urządzenie na proces.\n"
-    "\n"
-    "Urządzenie:\n"
-    "  --data FOLDER          folder danych (devices.xml, devicecfg/)\n"
-    "  --type NAZWA           typ urządzenia z pliku dv_id.cfg\n"
-    "  --id KOD               kod identyfikacyjny z pliku dv_id.cfg\n"
-    "  --address N            adres Modbus 1..247 (domyślnie z katalogu albo 1)\n"
-    "  --id-register N        rejestr identyfikacji (domyślnie z katalogu: 1 albo 200)\n"
-    "  --pprot N              wartość parametru PProt (ochrona hasłem)\n"
-    "  --pass N               wartość parametru Pass (hasło)\n"
-    "  --broken-sensor LISTA  kanały zgłaszające brak pomiaru (31999), np. 1,3-4\n"
-    "  --blank-channel LISTA  kanały wygaszone (30999)\n"
-    "\n"
-    "Łącza (dowolne połączenie):\n"
-    "  --pty                  Modbus RTU na pseudoterminalu (ścieżka na wyjściu)\n"
-    "  --pty-link ŚCIEŻKA     jak --pty, z dowiązaniem symbolicznym pod ścieżką\n"
-    "  --baud N               prędkość nominalna: wyznacza ciszę kończącą ramkę\n"
-    "  --tcp-port N           Modbus TCP na 127.0.0.1 (0: wolny port)\n"
-    "  --udp-port N           protokół UDP rodziny na 127.0.0.1 (0: wolny port)\n"
-    "\n"
-    "Pliki:\n"
-    "  --usb-disk FOLDER      dysk USB urządzenia: plik nazw kanałów\n"
-    "  --state PLIK           stan rejestrów i nazw zachowany między uruchomieniami\n"
-    "  --log                  każde zapytanie i odpowiedź na standardowe wyjście\n"
-    "  --lang pl|en           język komunikatów\n"
-    "\n"
-    "Błędy na życzenie (powtarzalne z --seed):\n"
-    "  --seed N               ziarno losowania\n"
-    "  --drop UŁAMEK          część odpowiedzi pominięta (0..1)\n"
-    "  --delay MS|MIN-MAX     opóźnienie odpowiedzi, stałe albo losowe\n"
-    "  --corrupt-crc UŁAMEK   część odpowiedzi RTU z błędną sumą CRC\n"
-    "  --surplus-byte UŁAMEK  część odpowiedzi z jednym bajtem nadmiarowym\n"
-    "  --exception-at LISTA   adresy rejestrów odpowiadające wyjątkiem\n"
-    "  --exception-code N     kod tego wyjątku (domyślnie 1)\n"
-    "  --silent-after N       brak odpowiedzi po N zapytaniach\n"
-    "  --close-after N        zamknięcie połączenia TCP po N zapytaniach\n");
+// The usage text: a heading (no option) or an option with its description.
+struct UsageLine
+{
+    const char* option;
+    const char* text;
+};
+
+const UsageLine kUsage[] = {
+    {nullptr, TrNoop("Wirtualne urządzenie rodziny: jedno urządzenie na proces.")},
+    {nullptr, TrNoop("Urządzenie:")},
+    {"--data FOLDER", TrNoop("folder danych (devices.xml, devicecfg/)")},
+    {"--type NAME", TrNoop("typ urządzenia z pliku dv_id.cfg")},
+    {"--id CODE", TrNoop("kod identyfikacyjny z pliku dv_id.cfg")},
+    {"--address N", TrNoop("adres Modbus 1..247 (domyślnie z katalogu albo 1)")},
+    {"--id-register N", TrNoop("rejestr identyfikacji (domyślnie z katalogu: 1 albo 200)")},
+    {"--pprot N", TrNoop("wartość parametru PProt (ochrona hasłem)")},
+    {"--pass N", TrNoop("wartość parametru Pass (hasło)")},
+    {"--broken-sensor LIST", TrNoop("kanały zgłaszające brak pomiaru (31999), np. 1,3-4")},
+    {"--blank-channel LIST", TrNoop("kanały wygaszone (30999)")},
+    {nullptr, TrNoop("Łącza (dowolne połączenie):")},
+    {"--pty", TrNoop("Modbus RTU na pseudoterminalu (ścieżka na wyjściu)")},
+    {"--pty-link PATH", TrNoop("jak --pty, z dowiązaniem symbolicznym pod ścieżką")},
+    {"--baud N", TrNoop("prędkość nominalna: wyznacza ciszę kończącą ramkę")},
+    {"--tcp-port N", TrNoop("Modbus TCP na 127.0.0.1 (0: wolny port)")},
+    {"--udp-port N", TrNoop("protokół UDP rodziny na 127.0.0.1 (0: wolny port)")},
+    {nullptr, TrNoop("Pliki i wyjście:")},
+    {"--usb-disk FOLDER", TrNoop("dysk USB urządzenia: plik nazw kanałów")},
+    {"--state FILE", TrNoop("stan rejestrów i nazw zachowany między uruchomieniami")},
+    {"--log", TrNoop("każde zapytanie i odpowiedź na standardowe wyjście")},
+    {"--lang pl|en", TrNoop("język komunikatów")},
+    {nullptr, TrNoop("Błędy na życzenie (powtarzalne z --seed):")},
+    {"--seed N", TrNoop("ziarno losowania")},
+    {"--drop FRACTION", TrNoop("część odpowiedzi pominięta (0..1)")},
+    {"--delay MS|MIN-MAX", TrNoop("opóźnienie odpowiedzi, stałe albo losowe")},
+    {"--corrupt-crc FRACTION", TrNoop("część odpowiedzi RTU z błędną sumą CRC")},
+    {"--surplus-byte FRACTION", TrNoop("część odpowiedzi z jednym bajtem nadmiarowym")},
+    {"--exception-at LIST", TrNoop("adresy rejestrów odpowiadające wyjątkiem")},
+    {"--exception-code N", TrNoop("kod tego wyjątku (domyślnie 1)")},
+    {"--silent-after N", TrNoop("brak odpowiedzi po N zapytaniach")},
+    {"--close-after N", TrNoop("zamknięcie połączenia TCP po N zapytaniach")},
+};
 
 struct OptionError
 {
@@ -112,7 +115,14 @@ QString invalidValue(const QString& option, const QString& value)
 
 QString simUsage()
 {
-    return Tr(kUsage);
+    QStringList lines{QStringLiteral("delvo-sim --data FOLDER (--type NAME | --id CODE) [--pty] [--tcp-port N] [--udp-port N] ...")};
+    for (const UsageLine& line : kUsage) {
+        if (line.option)
+            lines << QStringLiteral("  %1 %2").arg(QLatin1String(line.option), -24).arg(Tr(line.text));
+        else
+            lines << QString() << Tr(line.text);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 ParsedOptions parseSimOptions(const QStringList& arguments)
@@ -135,7 +145,8 @@ ParsedOptions parseSimOptions(const QStringList& arguments)
         const QStringList unknown = parser.unknownOptionNames();
         result.error = unknown.isEmpty()
             ? Tr("Błędny wiersz poleceń") + QStringLiteral(": ") + parser.errorText()
-            : Tr("Nieznana opcja") + QStringLiteral(": ") + unknown.first();
+            : Tr("Nieznana opcja") + QStringLiteral(": ") + (unknown.first().size() > 1 ? QStringLiteral("--") : QStringLiteral("-"))
+                + unknown.first();
         return result;
     }
     if (parser.isSet("help")) {

@@ -15,15 +15,16 @@ QString WithTrailingSeparator(const QString& path)
 
 AppFolders ResolveFolders(const QString& appFolder, const TinifilePlus& startIni)
 {
+    // An empty DelvoFolder would make the data folder the file system root.
+    const QString data = startIni.ReadString(SettingsKeys::Options, SettingsKeys::DelvoFolder, {});
+    return FoldersForDataFolder(appFolder, data.isEmpty() ? appFolder : data);
+}
+
+AppFolders FoldersForDataFolder(const QString& appFolder, const QString& dataFolder)
+{
     AppFolders folders;
     folders.AppFolder = WithTrailingSeparator(appFolder);
-
-    // An empty DelvoFolder would make the data folder the file system root.
-    QString data = startIni.ReadString(SettingsKeys::Options, SettingsKeys::DelvoFolder, {});
-    if (data.isEmpty())
-        data = folders.AppFolder;
-    folders.DataFolder = WithTrailingSeparator(data);
-
+    folders.DataFolder = WithTrailingSeparator(dataFolder);
     const QString cfg = folders.DataFolder + SettingsKeys::CfgSubfolder + u'/';
     folders.CfgFolder = QFileInfo(cfg).isDir() ? cfg : folders.AppFolder;
     folders.DeviceCfgFolder = folders.DataFolder + SettingsKeys::DeviceCfgSubfolder + u'/';

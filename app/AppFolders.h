@@ -21,3 +21,6 @@ QString WithTrailingSeparator(const QString& path);
 // folder); CfgFolder is DataFolder's "CFG" when that folder exists, else the
 // program's folder; DeviceCfgFolder is DataFolder's "devicecfg".
 AppFolders ResolveFolders(const QString& appFolder, const TinifilePlus& startIni);
+// The same folders for a data folder given directly (the command-line
+// tool's --data-folder).
+AppFolders FoldersForDataFolder(const QString& appFolder, const QString& dataFolder);

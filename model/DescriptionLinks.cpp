@@ -82,7 +82,8 @@ void ResolveDescriptionLinks(TDevice& device)
         } else if (p->dotstate == 14) {
             auto found = namedLike.find(p->dotptrname);
             if (found == namedLike.end())
-                found = namedLike.insert(p->dotptrname, parametersNamedLike(device.par, p->dotptrname));
+                found =
+                    namedLike.insert(p->dotptrname, parametersNamedLike(device.par, p->dotptrname));
             p->dotptrtab = *found;
         }
     }

@@ -131,7 +131,8 @@ QString TDevice::ReadCfgFromFile(const QString& filename)
                 continue;
             }
             const auto word = static_cast<std::size_t>(j);
-            p->tval.wr[word] = static_cast<quint16>(ini.ReadInteger(section, key, p->tfirm.wr[word]));
+            p->tval.wr[word] =
+                static_cast<quint16>(ini.ReadInteger(section, key, p->tfirm.wr[word]));
             p->changed = true;
         }
     }

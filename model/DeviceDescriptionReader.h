@@ -10,8 +10,8 @@
 #pragma once
 
 #include "model/DescriptionLoadMessages.h"
-#include "model/ParameterElement.h"
 #include "model/ParType.h"
+#include "model/ParameterElement.h"
 #include "model/ParameterElementReader.h"
 
 #include <QDomElement>

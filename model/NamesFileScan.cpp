@@ -35,10 +35,11 @@ void readNamesFile(TDevice& device, const QString& path)
         const QString channel = QString::number(d.grId);
         const QString section = device.sChan + channel;
         d.title = names.ReadString(section, device.sName, QStringLiteral("Pomiar") + channel);
-        d.munit = unitWithDegree(names.ReadString(section, device.sUnit, QStringLiteral("-")), device);
+        d.munit =
+            unitWithDegree(names.ReadString(section, device.sUnit, QStringLiteral("-")), device);
     }
-    device.NetBiosName =
-        names.ReadString(QStringLiteral("Ethernet"), QStringLiteral("NetBIOSName"), QStringLiteral("-"));
+    device.NetBiosName = names.ReadString(QStringLiteral("Ethernet"), QStringLiteral("NetBIOSName"),
+                                          QStringLiteral("-"));
     names.EndUpdate();
 }
 

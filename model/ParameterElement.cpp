@@ -49,7 +49,8 @@ void ParameterElement::readChoices()
 {
     for (const DescriptionXml::TextElement& choice : children(ParameterChild::literal)) {
         choices_.texts.append(choice.text);
-        const std::optional<QString> ix = DescriptionXml::Attribute(choice.element, QStringLiteral("ix"));
+        const std::optional<QString> ix =
+            DescriptionXml::Attribute(choice.element, QStringLiteral("ix"));
         if (!ix || *ix == QLatin1String("-")) {
             choices_.ix.append(-1);
         } else {

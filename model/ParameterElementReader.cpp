@@ -48,11 +48,13 @@ void ParameterElementReader::ReadFromXML(TParametr& p, const ParameterElement& X
     readTexts(p, XMLNode, _ParType, lp);
     readDotpos(p, XMLNode, lp);
     if (_ParType == ParType::ptDot) {
-        const std::optional<QString> ptrname = Attribute(XMLNode.element(), QStringLiteral("ptrname"));
+        const std::optional<QString> ptrname =
+            Attribute(XMLNode.element(), QStringLiteral("ptrname"));
         if (ptrname)
             p.inpptrname = *ptrname + repetitionSuffix(lp);
         else
-            p.inpptrname = lp <= 0 ? QStringLiteral("inP") : QStringLiteral("Input") + QString::number(lp);
+            p.inpptrname =
+                lp <= 0 ? QStringLiteral("inP") : QStringLiteral("Input") + QString::number(lp);
     }
     if (ParKinds::Menu.contains(_ParType))
         readChoices(p, XMLNode, _ParType);
@@ -71,7 +73,8 @@ bool ParameterElementReader::readAddress(TParametr& p, const ParameterElement& e
         valid = address >= 0 && address <= kMaxRegisterAddress;
     }
     if (!valid) {
-        messages_.Show(Tr("Błąd w pliku konfiguracyjnym xml: błędny adres") + QLatin1Char('=') + text);
+        messages_.Show(Tr("Błąd w pliku konfiguracyjnym xml: błędny adres") + QLatin1Char('=') +
+                       text);
         return false;
     }
     p.adr = static_cast<quint16>(address);
@@ -83,15 +86,17 @@ bool ParameterElementReader::readAddress(TParametr& p, const ParameterElement& e
 void ParameterElementReader::readOrderAndFactor(TParametr& p, const ParameterElement& element,
                                                 ParType kind, int lp)
 {
-    if (const std::optional<QString> order = Attribute(element.element(), QStringLiteral("order"))) {
+    if (const std::optional<QString> order =
+            Attribute(element.element(), QStringLiteral("order"))) {
         const std::optional<int> value = ParseInteger(*order + QString::number(lp));
         if (!value)
             throw DescriptionStructureError("order is no integer");
         p.order = *value;
     }
     if (kind == ParType::ptMper) {
-        // A factor of 0 would make every period 0 and cannot be divided by
-        // when the period is saved; it counts as no factor, like garbage.
+        // A factor below 1 would make every period 0 or negative, and 0
+        // cannot be divided by when the period is saved: no factor, as for
+        // a factor that is no number.
         const std::optional<int> factor =
             ParseInteger(element.element().attribute(QStringLiteral("factor")));
         p.factor = factor && *factor > 0 ? *factor : 1;
@@ -294,7 +299,8 @@ void ParameterElementReader::readDotpos(TParametr& p, const ParameterElement& el
     }
 }
 
-void ParameterElementReader::readChoices(TParametr& p, const ParameterElement& element, ParType kind)
+void ParameterElementReader::readChoices(TParametr& p, const ParameterElement& element,
+                                         ParType kind)
 {
     // An empty choice keeps its place: the instrument's value counts the
     // choices, so skipping one would show the wrong text for the rest.

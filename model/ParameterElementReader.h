@@ -6,9 +6,9 @@
 #pragma once
 
 #include "model/DescriptionLoadMessages.h"
-#include "model/ParameterElement.h"
 #include "model/IntValRec.h"
 #include "model/ParType.h"
+#include "model/ParameterElement.h"
 
 #include <QDomElement>
 
@@ -23,8 +23,7 @@ public:
     // repetition lp: -1 outside groups, 0 in a single group, the running
     // repetition number in a repeated group (and the output number of a
     // "count" element).
-    void ReadFromXML(TParametr& p, const ParameterElement& XMLNode,
-                     ParType _ParType, int lp);
+    void ReadFromXML(TParametr& p, const ParameterElement& XMLNode, ParType _ParType, int lp);
 
     // Reads one value element ("min", "max", "firm" or one of its variants)
     // of a parameter of kind _typ into _p.

@@ -21,8 +21,8 @@ bool isRemovableBlockDevice(const QByteArray& device)
     const QString node = QFileInfo(QString::fromLocal8Bit(device)).canonicalFilePath();
     if (node.isEmpty())
         return false;
-    QString sysfs =
-        QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(node).fileName()).canonicalFilePath();
+    QString sysfs = QFileInfo(QStringLiteral("/sys/class/block/") + QFileInfo(node).fileName())
+                        .canonicalFilePath();
     if (sysfs.isEmpty())
         return false;
     if (QFileInfo::exists(sysfs + QStringLiteral("/partition")))

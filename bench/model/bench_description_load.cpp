@@ -22,11 +22,11 @@
 namespace {
 
 constexpr int kChannels = 100;
-constexpr int kInputElements = 25;  // 2,500 parameters
+constexpr int kInputElements = 25; // 2,500 parameters
 constexpr int kAlarms = 100;
-constexpr int kAlarmElements = 20;  // 2,000 parameters
+constexpr int kAlarmElements = 20; // 2,000 parameters
 constexpr int kTextGroups = 100;
-constexpr int kTextElements = 5;    // 500 parameters
+constexpr int kTextElements = 5; // 500 parameters
 constexpr int kRuns = 20;
 
 QString choices(int count, bool indexed)
@@ -43,16 +43,20 @@ QString choices(int count, bool indexed)
 
 QString description()
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Big cfgname=\"Big.cfg\">\n");
-    xml += QStringLiteral("<Group type=\"grMeasure\" number=\"%1\" desc=\"Pomiary\" nodename=\"Kanał \" "
-                          "namesfile=\"nazwy.ini\"><T type=\"ptMeasure\"><adr_reg>100</adr_reg>"
-                          "<title>Pomiar</title><unit>°C</unit><dotpos name=\"dot\">5</dotpos></T>"
-                          "</Group>\n")
+    QString xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Big cfgname=\"Big.cfg\">\n");
+    xml += QStringLiteral(
+               "<Group type=\"grMeasure\" number=\"%1\" desc=\"Pomiary\" nodename=\"Kanał \" "
+               "namesfile=\"nazwy.ini\"><T type=\"ptMeasure\"><adr_reg>100</adr_reg>"
+               "<title>Pomiar</title><unit>°C</unit><dotpos name=\"dot\">5</dotpos></T>"
+               "</Group>\n")
                .arg(kChannels);
 
-    xml += QStringLiteral("<Group type=\"grInput\" number=\"%1\" desc=\"Wejścia\" nodename=\"Kanał \">")
+    xml += QStringLiteral(
+               "<Group type=\"grInput\" number=\"%1\" desc=\"Wejścia\" nodename=\"Kanał \">")
                .arg(kChannels);
-    xml += QStringLiteral("<Input type=\"ptInput\"><adr_reg>1000</adr_reg><title>Typ wejścia</title>") +
+    xml += QStringLiteral(
+               "<Input type=\"ptInput\"><adr_reg>1000</adr_reg><title>Typ wejścia</title>") +
            choices(12, false) + QStringLiteral("</Input>");
     xml += QStringLiteral("<dot type=\"ptDot\"><adr_reg>1001</adr_reg><min>0</min><max>3</max>"
                           "<firm>1</firm><title>Pozycja przecinka</title></dot>");
@@ -67,10 +71,12 @@ QString description()
     }
     xml += QStringLiteral("</Group>\n");
 
-    xml += QStringLiteral("<Group type=\"grAlarm\" number=\"%1\" desc=\"Alarmy\" nodename=\"Alarm \">")
-               .arg(kAlarms);
-    xml += QStringLiteral("<AlSrc type=\"ptLiteral\"><adr_reg>5000</adr_reg><title>Kanał alarmu</title>"
-                          "<dotpos name=\"dot\">17</dotpos>") +
+    xml +=
+        QStringLiteral("<Group type=\"grAlarm\" number=\"%1\" desc=\"Alarmy\" nodename=\"Alarm \">")
+            .arg(kAlarms);
+    xml += QStringLiteral(
+               "<AlSrc type=\"ptLiteral\"><adr_reg>5000</adr_reg><title>Kanał alarmu</title>"
+               "<dotpos name=\"dot\">17</dotpos>") +
            choices(kChannels, true) + QStringLiteral("</AlSrc>");
     for (int e = 1; e < kAlarmElements; ++e) {
         xml += QStringLiteral("<A%1 type=\"ptDigit\"><adr_reg>%2</adr_reg><min>-19999</min>"
@@ -81,7 +87,8 @@ QString description()
     }
     xml += QStringLiteral("</Group>\n");
 
-    xml += QStringLiteral("<Group number=\"%1\" desc=\"Grupy\" nodename=\"Grupa \">").arg(kTextGroups);
+    xml +=
+        QStringLiteral("<Group number=\"%1\" desc=\"Grupy\" nodename=\"Grupa \">").arg(kTextGroups);
     for (int e = 0; e < kTextElements; ++e) {
         xml += QStringLiteral("<G%1 type=\"ptIniString\" order=\"%1\"><section>Grupa</section>"
                               "<keyname>Nazwa%1</keyname><size>16</size><default>Grupa </default>"
@@ -94,9 +101,10 @@ QString description()
 
 QByteArray translationTable()
 {
-    QStringList lines{QStringLiteral("Pomiary;Measurements"), QStringLiteral("Kanał ;Channel "),
-                      QStringLiteral("Wejścia;Inputs"), QStringLiteral("Typ wejścia;Input type"),
-                      QStringLiteral("Alarmy;Alarms"), QStringLiteral("Nazwa grupy;Group name")};
+    QStringList lines{
+        QStringLiteral("Pomiary;Measurements"), QStringLiteral("Kanał ;Channel "),
+        QStringLiteral("Wejścia;Inputs"),       QStringLiteral("Typ wejścia;Input type"),
+        QStringLiteral("Alarmy;Alarms"),        QStringLiteral("Nazwa grupy;Group name")};
     for (int i = 0; i < kChannels; ++i)
         lines << QStringLiteral("Kanał %1;Channel %1").arg(i + 1)
               << QStringLiteral("Pomiar%1;Measurement %1").arg(i + 1);
@@ -219,8 +227,9 @@ int main(int argc, char** argv)
     const double keptMb = double(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
     std::printf("Generated description: %d parameters, %d data entries in repeated groups\n",
                 first->NrOfPar(), first->NrOfData());
-    std::printf("  memory: peak +%.1f MB during the load, the device keeps %.1f MB  (target < 20 MB)\n",
-                peakMb, keptMb);
+    std::printf(
+        "  memory: peak +%.1f MB during the load, the device keeps %.1f MB  (target < 20 MB)\n",
+        peakMb, keptMb);
     first.reset();
 
     for (const char* lang : {"pl", "en"}) {

@@ -82,15 +82,15 @@ void TestCatalogue::catalogueEntries()
     const std::optional<TDeviceCatalogue> catalogue =
         TDeviceCatalogue::Load(descriptionFixture(QStringLiteral("catalogue.xml")));
     QVERIFY(catalogue);
-    QCOMPARE(catalogue->Types(),
-             QStringList({QStringLiteral("Fixed"), QStringLiteral("Fixed"), QStringLiteral("Bare")}));
+    QCOMPARE(catalogue->Types(), QStringList({QStringLiteral("Fixed"), QStringLiteral("Fixed"),
+                                              QStringLiteral("Bare")}));
     // the first entry of a type is the one used
     const TCatalogueEntry* fixed = catalogue->Find(QStringLiteral("Fixed"));
     QCOMPARE(fixed, &catalogue->Entries().at(0));
     QVERIFY(fixed->shortDesc); // present, whatever its value
     QVERIFY(!fixed->namesFile);
-    QCOMPARE(fixed->interfaces,
-             QStringList({QStringLiteral("RS"), QStringLiteral("USB"), QStringLiteral("Ethernet")}));
+    QCOMPARE(fixed->interfaces, QStringList({QStringLiteral("RS"), QStringLiteral("USB"),
+                                             QStringLiteral("Ethernet")}));
     QCOMPARE(fixed->rs->baudRates, QStringList({QStringLiteral("9600"), QStringLiteral("19200")}));
     QCOMPARE(fixed->rs->adrModbus, QStringLiteral("5"));
     QCOMPARE(fixed->rs->adrReg, QStringLiteral("200"));

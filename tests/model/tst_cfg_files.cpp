@@ -151,8 +151,9 @@ void TestCfgFiles::valueRules()
 
 void TestCfgFiles::kindsOutsideConfigurationFiles()
 {
-    for (ParType kind : {ParType::ptRTC, ParType::ptDotMno, ParType::ptIniString, ParType::ptIniPass,
-                         ParType::ptIniWord, ParType::ptIniList, ParType::ptNetBIOS})
+    for (ParType kind :
+         {ParType::ptRTC, ParType::ptDotMno, ParType::ptIniString, ParType::ptIniPass,
+          ParType::ptIniWord, ParType::ptIniList, ParType::ptNetBIOS})
         addParameter(*device, kind, QStringLiteral("K%1").arg(int(kind)))->tval.wr[0] = 7;
     addParameter(*device, ParType::ptDigit, QStringLiteral("D"))->adr = 100;
     const QString file = path(QStringLiteral("t.cfg"));
@@ -180,7 +181,8 @@ void TestCfgFiles::stopsAtTheFirstMissingParameter()
     const QString file = path(QStringLiteral("t.cfg"));
     writeFile(file, "[T]\r\nA=1\r\nC=3\r\nD=4\r\nE=5\r\n");
 
-    QCOMPARE(device->ReadCfgFromFile(file), missingMessage(QStringLiteral("T"), QStringLiteral("B")));
+    QCOMPARE(device->ReadCfgFromFile(file),
+             missingMessage(QStringLiteral("T"), QStringLiteral("B")));
     QCOMPARE(device->FindPar(QStringLiteral("A"))->val(), 1);
     QVERIFY(device->FindPar(QStringLiteral("A"))->changed);
     for (const char* untouched : {"B", "C", "D", "E"}) {
@@ -249,7 +251,8 @@ void TestCfgFiles::onlyTheFirstSectionCounts()
     addParameter(*device, ParType::ptDigit, QStringLiteral("X"));
     const QString file = path(QStringLiteral("t.cfg"));
     writeFile(file, "[Other]\r\nY=1\r\n[T]\r\nX=5\r\n");
-    QCOMPARE(device->ReadCfgFromFile(file), missingMessage(QStringLiteral("T"), QStringLiteral("X")));
+    QCOMPARE(device->ReadCfgFromFile(file),
+             missingMessage(QStringLiteral("T"), QStringLiteral("X")));
 }
 
 void TestCfgFiles::fileOfAnotherTypeWithMatchingKeys()

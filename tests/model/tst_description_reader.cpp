@@ -249,9 +249,9 @@ void TestDescriptionReader::decimalPointLinks()
     QCOMPARE(par(QStringLiteral("Glob"))->dotstate, 4);
     QCOMPARE(par(QStringLiteral("Glob"))->dotptr, par(QStringLiteral("dot")));
     QCOMPARE(par(QStringLiteral("Fixed"))->dotstate, 2);
-    QCOMPARE(par(QStringLiteral("Zero"))->dotstate, 0);  // mode 7
-    QCOMPARE(par(QStringLiteral("Odd"))->dotstate, 9);   // unknown modes kept
-    QCOMPARE(par(QStringLiteral("Neg"))->dotstate, 0);   // negative counts as 0
+    QCOMPARE(par(QStringLiteral("Zero"))->dotstate, 0); // mode 7
+    QCOMPARE(par(QStringLiteral("Odd"))->dotstate, 9);  // unknown modes kept
+    QCOMPARE(par(QStringLiteral("Neg"))->dotstate, 0);  // negative counts as 0
     // mode 5 is mode 4 with the channel's own source
     QCOMPARE(par(QStringLiteral("Lo2"))->dotstate, 4);
     QCOMPARE(par(QStringLiteral("Lo2"))->dotptr, par(QStringLiteral("dot2")));
@@ -276,9 +276,9 @@ void TestDescriptionReader::choiceIndexedLinks()
     QVERIFY(load(QStringLiteral("links.xml")));
     const TParametr* src = par(QStringLiteral("Src1"));
     QCOMPARE(src->ixtab, QVector<int>({-1, 1, 2, 7, -1}));
-    QCOMPARE(names(src->dotptrtab), QStringList({QStringLiteral("-"), QStringLiteral("Lo1"),
-                                                 QStringLiteral("Lo2"), QStringLiteral("-"),
-                                                 QStringLiteral("-")}));
+    QCOMPARE(names(src->dotptrtab),
+             QStringList({QStringLiteral("-"), QStringLiteral("Lo1"), QStringLiteral("Lo2"),
+                          QStringLiteral("-"), QStringLiteral("-")}));
     QCOMPARE(names(par(QStringLiteral("Src21"))->dotptrtab),
              QStringList({QStringLiteral("-"), QStringLiteral("dot2")}));
 }
@@ -296,8 +296,9 @@ void TestDescriptionReader::fragmentListCollectsEveryMatch()
                           QStringLiteral("AB"), QStringLiteral("BA_AB"), QStringLiteral("BA_AB")}));
     const TParametr* frag2 = par(QStringLiteral("Frag2"));
     QCOMPARE(frag2->linkIx, -1); // the repetition index outside groups
-    QCOMPARE(names(frag2->dotptrtab), QStringList({QStringLiteral("Src1"), QStringLiteral("Src21"),
-                                                   QStringLiteral("Src2"), QStringLiteral("Src22")}));
+    QCOMPARE(names(frag2->dotptrtab),
+             QStringList({QStringLiteral("Src1"), QStringLiteral("Src21"), QStringLiteral("Src2"),
+                          QStringLiteral("Src22")}));
 }
 
 void TestDescriptionReader::passwordRegistersAndInitialParameters()
@@ -335,7 +336,8 @@ void TestDescriptionReader::namesFromTheLowestRemovableDrive()
         file.write(text);
     };
     writeNames(driveE, "[Kan1]\r\nNazwa=Z dysku E\r\nJednostka=*C\r\n");
-    writeNames(driveD, "[Kan1]\r\nNazwa=Piec\r\nJednostka=*C **\r\n[Ethernet]\r\nNetBIOSName=PIEC1\r\n");
+    writeNames(driveD,
+               "[Kan1]\r\nNazwa=Piec\r\nJednostka=*C **\r\n[Ethernet]\r\nNetBIOSName=PIEC1\r\n");
     SetRemovableDriveRootsProvider([&] { return QStringList{driveD, noFile, driveE}; });
 
     device->chNamesSource = chNamesSourceType::nsRS;
@@ -428,8 +430,9 @@ void TestDescriptionReader::missingDescription()
 {
     device->sNameDeviceID = QStringLiteral("XYZ9");
     QVERIFY(!device->ReadDeviceFromXML(folder->path(), ParTypeSet::all()));
-    QCOMPARE(messages->messages, QStringList({QStringLiteral("Brak pliku konfiguracyjnego: XYZ9.xml\n\n") +
-                                              reinstallAdvice()}));
+    QCOMPARE(messages->messages,
+             QStringList({QStringLiteral("Brak pliku konfiguracyjnego: XYZ9.xml\n\n") +
+                          reinstallAdvice()}));
 }
 
 void TestDescriptionReader::badInput_data()
@@ -444,13 +447,16 @@ void TestDescriptionReader::badInput_data()
         return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><d>") + body + "</d>";
     };
     const auto address = [](const QString& text) {
-        return QStringList{QStringLiteral("Błąd w pliku konfiguracyjnym xml: błędny adres=") + text};
+        return QStringList{QStringLiteral("Błąd w pliku konfiguracyjnym xml: błędny adres=") +
+                           text};
     };
     const auto argument = [](const QString& text) {
-        return QStringList{QStringLiteral("Błąd w pliku konfiguracyjnym xml: błędny argument=") + text};
+        return QStringList{QStringLiteral("Błąd w pliku konfiguracyjnym xml: błędny argument=") +
+                           text};
     };
     const auto fileName = [](const QString& text) {
-        return QStringList{QStringLiteral("Błąd w pliku konfiguracyjnym xml: błędna nazwa pliku=") + text};
+        return QStringList{QStringLiteral("Błąd w pliku konfiguracyjnym xml: błędna nazwa pliku=") +
+                           text};
     };
 
     QTest::newRow("not XML") << QByteArray("<d><a></d>") << false << broken;

@@ -265,7 +265,8 @@ void TestSampleFamily::familyCoversTheDescriptionFormat()
         if (kind != ParType::ptNoname)
             QVERIFY2(kinds.contains(kind), qPrintable(ParTypeName(kind)));
     }
-    for (const char* mode : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "10", "11", "12", "14", "17"})
+    for (const char* mode :
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "10", "11", "12", "14", "17"})
         QVERIFY2(modes.contains(QLatin1String(mode)), mode);
     QCOMPARE(groupTypes, QSet<ParGruopType>({ParGruopType::grNone, ParGruopType::grInput,
                                              ParGruopType::grAlarm, ParGruopType::grMeasure}));

@@ -39,7 +39,8 @@ private slots:
 
     void wavesStayInsideTheirLimitsAndDiffer();
     void reservedCodesReplaceTheWave();
-    void alarmSwitchesItsOutputBit();
+    void alarmsDriveTheirOutputBits_data();
+    void alarmsDriveTheirOutputBits();
     void clockRunsAndCanBeSetWordByWord();
 
 private:
@@ -202,26 +203,51 @@ void TestSimRegisters::reservedCodesReplaceTheWave()
     QCOMPARE(live.word(103), std::optional<uint16_t>(30999)); // 32-bit: the high word
 }
 
-void TestSimRegisters::alarmSwitchesItsOutputBit()
+void TestSimRegisters::alarmsDriveTheirOutputBits_data()
 {
+    QTest::addColumn<int>("mode");     // choice of the mode register
+    QTest::addColumn<int>("source");   // choice of the channel register: 1 channel 100, 2 channel 101
+    QTest::addColumn<int>("channel1"); // values of the two channels
+    QTest::addColumn<int>("channel2");
+    QTest::addColumn<int>("outputs");  // the output register afterwards
+
+    // bit 0 belongs to no alarm and must stay as it is
+    QTest::newRow("high, watched channel above") << 1 << 1 << 501 << 0 << 0x0005;
+    QTest::newRow("high, watched channel at threshold") << 1 << 1 << 500 << 900 << 0x0001;
+    QTest::newRow("high, other channel above") << 1 << 2 << 0 << 900 << 0x0005;
+    QTest::newRow("low, watched channel below") << 2 << 1 << 499 << 900 << 0x0005;
+    QTest::newRow("high, broken sensor is no value") << 1 << 1 << 31999 << 0 << 0x0001;
+    QTest::newRow("sensor fault") << 3 << 1 << 31999 << 0 << 0x0005;
+    QTest::newRow("alarm off") << 0 << 1 << 900 << 900 << 0x0001;
+    QTest::newRow("no channel chosen") << 1 << 0 << 900 << 900 << 0x0001;
+}
+
+void TestSimRegisters::alarmsDriveTheirOutputBits()
+{
+    QFETCH(int, mode);
+    QFETCH(int, source);
+    QFETCH(int, channel1);
+    QFETCH(int, channel2);
+    QFETCH(int, outputs);
     RegisterBank live;
-    QVERIFY(live.addSlot(slot(100, WriteCheck::Free, 0, 0)));           // measured
-    QVERIFY(live.addSlot(slot(110, WriteCheck::Free, 0, 0), {0x0001})); // outputs, bit 0 set by someone else
-    QVERIFY(live.addSlot(slot(300, WriteCheck::Signed16, -1000, 1000), {500}));
+    QVERIFY(live.addSlot(slot(100, WriteCheck::Free, 0, 0), {uint16_t(channel1)}));
+    QVERIFY(live.addSlot(slot(101, WriteCheck::Free, 0, 0), {uint16_t(channel2)}));
+    QVERIFY(live.addSlot(slot(110, WriteCheck::Free, 0, 0), {0x0005}));
+    QVERIFY(live.addSlot(slot(300, WriteCheck::Free, 0, 0), {uint16_t(source)}));
+    QVERIFY(live.addSlot(slot(301, WriteCheck::Free, 0, 0), {uint16_t(mode)}));
+    QVERIFY(live.addSlot(slot(302, WriteCheck::Free, 0, 0), {500}));
+    AlarmRule alarm;
+    alarm.thresholdAddress = 302;
+    alarm.modeAddress = 301;
+    alarm.modeByChoice = {AlarmMode::Off, AlarmMode::High, AlarmMode::Low, AlarmMode::SensorFault};
+    alarm.channels = {WatchedChannel{100, false, RegisterGate{300, 1}}, WatchedChannel{101, false, RegisterGate{300, 2}}};
+    alarm.outputs = {OutputTarget{110, 2, std::nullopt}};
     LiveValues values;
-    AlarmOutput alarm;
-    alarm.outputAddress = 110;
-    alarm.bit = 2;
-    alarm.watchedAddress = 100;
-    alarm.thresholdAddress = 300;
     values.addAlarm(alarm);
 
-    live.store(100, 501);
     values.update(live, 0, QDateTime::currentDateTime());
-    QCOMPARE(live.word(110), std::optional<uint16_t>(0x0005));
-    live.store(100, uint16_t(-20));
-    values.update(live, 0, QDateTime::currentDateTime());
-    QCOMPARE(live.word(110), std::optional<uint16_t>(0x0001));
+
+    QCOMPARE(live.word(110), std::optional<uint16_t>(uint16_t(outputs)));
 }
 
 void TestSimRegisters::clockRunsAndCanBeSetWordByWord()

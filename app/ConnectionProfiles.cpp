@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-int ComPortNumber(const QString& comText)
+int ProfileComPortNumber(const QString& comText)
 {
     const qsizetype open = comText.indexOf(QLatin1String("(COM"));
     const qsizetype close = comText.indexOf(u')');
@@ -40,7 +40,7 @@ QString ConnectionSettings::SerialPortName() const
 
 int ConnectionSettings::SerialPortNumber() const
 {
-    return ComPortNumber(comText);
+    return ProfileComPortNumber(comText);
 }
 
 std::optional<ConnectionSettings> ReadConnectionSettings(const TinifilePlus& profiles,

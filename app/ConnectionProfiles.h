@@ -36,7 +36,7 @@ struct ConnectionSettings
 
 // The number inside the first "(COM" ... ")" of a port display text; 0 when
 // there is no such decimal number.
-int ComPortNumber(const QString& comText);
+int ProfileComPortNumber(const QString& comText);
 // The text inside the last pair of brackets; empty when there is none.
 QString BracketedPortName(const QString& comText);
 

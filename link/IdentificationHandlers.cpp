@@ -3,6 +3,7 @@
 // password protection, the initial reads, channel names and measurement.
 #include "link/TDeviceNet.h"
 
+#include "model/DescriptionMessages.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
@@ -36,7 +37,8 @@ void TDeviceNet::ordCheck()
                                    Tr("Brak konfiguracji dla wykrytego typu urządzenia") +
                                    QStringLiteral(" (") + QString::number(id) +
                                    QLatin1Char(')') + kCR + QLatin1Char(' ') +
-                                   Tr("Sprawdź aktualizacje programu na ") + kMakerWebAddress);
+                                   Tr("Sprawdź aktualizacje programu na ") +
+                                   QLatin1String(kMakerWebAddress));
         emit closeProgramRequested();
         return;
     }

@@ -113,9 +113,6 @@ public:
 
     TChannel& channel(int i = 0) { return *ch[std::size_t(i)]; }
 
-    // Where the "update the program" message points.
-    static inline const QString kMakerWebAddress = QStringLiteral("www.delvo-instruments.example");
-
 signals:
     void UM_ParReadEnd();
     void UM_CfgWriteEnd();

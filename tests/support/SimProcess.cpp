@@ -62,10 +62,23 @@ QString SimProcess::output()
     return QString::fromUtf8(printed);
 }
 
+void SimProcess::freeze()
+{
+    if (process.state() == QProcess::Running)
+        ::kill(pid_t(process.processId()), SIGSTOP);
+}
+
+void SimProcess::thaw()
+{
+    if (process.state() == QProcess::Running)
+        ::kill(pid_t(process.processId()), SIGCONT);
+}
+
 void SimProcess::stop()
 {
     if (process.state() == QProcess::NotRunning)
         return;
+    thaw();
     process.terminate();
     if (!process.waitForFinished(2000)) {
         process.kill();

@@ -23,6 +23,10 @@ public:
     QString error() const { return failure; }
     // Everything the simulator printed so far.
     QString output();
+    // Freezes and thaws the process (SIGSTOP/SIGCONT): an instrument that
+    // stops answering without closing anything.
+    void freeze();
+    void thaw();
 
     static QString executable();
 

@@ -1,0 +1,133 @@
+// The order machine's bookkeeping without an instrument: interval texts,
+// timer limits, failure texts and answers that must be ignored.
+#include "link/TDeviceNet.h"
+#include "support/RecordingMessages.h"
+
+#include <QTest>
+
+class TestLinkUnits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { log.clear(); }
+    void intervalText_data();
+    void intervalText();
+    void timerIntervalsHaveLowerBounds_data();
+    void timerIntervalsHaveLowerBounds();
+    void noPortWithoutEngineTextShowsGenericText();
+    void answerInStopStateIsIgnored();
+    void answerWhilePausedReleasesEngine();
+    void changeEngineKeepsEngineOfSameKind();
+
+private:
+    std::unique_ptr<TDeviceNet> makeLink(int monit = 1000, int record = 10000)
+    {
+        auto link = std::make_unique<TDeviceNet>(1, nullptr, monit, record, 1, 9600,
+                                                 QStringLiteral("/nonexistent/"),
+                                                 [this](const QString& l) { log.append(l); });
+        link->channel().activeMonit = true;
+        link->channel().name = QStringLiteral("DT408");
+        return link;
+    }
+    QStringList log;
+};
+
+void TestLinkUnits::intervalText_data()
+{
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("below a second") << 300 << "300ms";
+    QTest::newRow("one second") << 1000 << "1s";
+    QTest::newRow("2.5 s rounds to even") << 2500 << "2s";
+    QTest::newRow("3.5 s rounds to even") << 3500 << "4s";
+    QTest::newRow("59 s") << 59000 << "59s";
+    QTest::newRow("90 s is 1.5 min, to even") << 90000 << "2min";
+    QTest::newRow("150 s is 2.5 min, to even") << 150000 << "2min";
+}
+
+void TestLinkUnits::intervalText()
+{
+    QFETCH(int, ms);
+    QFETCH(QString, text);
+    QCOMPARE(IntervalText(ms), text);
+}
+
+void TestLinkUnits::timerIntervalsHaveLowerBounds_data()
+{
+    QTest::addColumn<int>("monit");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<int>("monitActual");
+    QTest::addColumn<int>("recordActual");
+    QTest::newRow("monitoring raised to 300 ms") << 100 << 10000 << 300 << 10000;
+    QTest::newRow("record raised to monitoring") << 2000 << 500 << 2000 << 2000;
+}
+
+void TestLinkUnits::timerIntervalsHaveLowerBounds()
+{
+    QFETCH(int, monit);
+    QFETCH(int, record);
+    QFETCH(int, monitActual);
+    QFETCH(int, recordActual);
+    auto link = makeLink(monit, record);
+    QCOMPARE(link->TmrM->interval(), monitActual);
+    QCOMPARE(link->TmrR->interval(), recordActual);
+}
+
+void TestLinkUnits::noPortWithoutEngineTextShowsGenericText()
+{
+    RecordingMessages messages;
+    auto link = makeLink();
+    link->blAsync = true;
+    link->channel().state = ChState::chMeas;
+    link->Engine()->eMsg.clear();
+    link->AnswerReceive(AnswerKind::ansNoPort);
+    QCOMPARE(link->channel().sReplay1, QStringLiteral("Błąd komunikacji"));
+    QCOMPARE(log.value(0), QStringLiteral(" Meas-Błąd komunikacji"));
+    QCOMPARE(link->channel().NoReplay, 1);
+}
+
+void TestLinkUnits::answerInStopStateIsIgnored()
+{
+    auto link = makeLink();
+    link->blAsync = true;
+    link->channel().state = ChState::chStop;
+    link->Engine()->Busy = true;
+    link->AnswerReceive(AnswerKind::ansOk);
+    link->AnswerReceive(AnswerKind::ansErr);
+    QVERIFY(log.isEmpty());
+    QCOMPARE(link->channel().state, ChState::chStop);
+    QVERIFY(!link->Engine()->Busy);
+}
+
+void TestLinkUnits::answerWhilePausedReleasesEngine()
+{
+    auto link = makeLink();
+    link->blAsync = false;
+    link->channel().state = ChState::chMeas;
+    link->Engine()->Busy = true;
+    link->AnswerReceive(AnswerKind::ansErr);
+    QVERIFY(log.isEmpty());
+    QCOMPARE(link->channel().NoReplay, 0);
+    // so that the paused link can send again when it resumes
+    QVERIFY(!link->Engine()->Busy);
+}
+
+void TestLinkUnits::changeEngineKeepsEngineOfSameKind()
+{
+    auto link = makeLink();
+    QCOMPARE(link->EngineType1(), tEngineType::etCOM);
+    link->ChangeEngine(tEngineType::etTCP, QStringLiteral("502"), QStringLiteral("127.0.0.1"));
+    QCOMPARE(link->EngineType1(), tEngineType::etTCP);
+    TEngine* tcp = link->Engine();
+    link->ChangeEngine(tEngineType::etTCP, QStringLiteral("x"), QStringLiteral("127.0.0.2"));
+    QCOMPARE(link->Engine(), tcp);
+    QCOMPARE(qobject_cast<TModbusTCPengine*>(tcp)->domena, QStringLiteral("127.0.0.2"));
+    QCOMPARE(tcp->RdPort(), 1); // a port that is no number becomes 1
+    QCOMPARE(link->channel().chNamesSource, chNamesSourceType::nsTCP);
+    link->ChangeEngine(tEngineType::etUDP2, QStringLiteral("8081"), QStringLiteral("127.0.0.1"));
+    QCOMPARE(link->EngineType1(), tEngineType::etUDP2);
+    QCOMPARE(link->channel().chNamesSource, chNamesSourceType::nsUDP);
+}
+
+QTEST_GUILESS_MAIN(TestLinkUnits)
+#include "tst_link_units.moc"

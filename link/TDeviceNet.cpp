@@ -426,8 +426,9 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
                 Tr("Brak odpowiedzi urządzenia") + QLatin1Char('.') + kCR +
                 Tr("Sprawdź poprawność podłączenia urządzenia oraz konfiguracji komunikacji") +
                 QLatin1Char(':') + kCR +
-                Tr("nr portu COM, adres rejestru identyfikatora typu urządzenia (200 dla "
-                   "starszych urządzeń)") +
+                // clang-format off
+                Tr("nr portu COM, adres rejestru identyfikatora typu urządzenia (200 dla starszych urządzeń)") +
+                // clang-format on
                 kCR + Tr("oraz inne ustawienia") + QLatin1Char('.'));
             emit UM_NoDevice();
             break;

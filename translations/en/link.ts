@@ -124,16 +124,8 @@
         <translation>No answer from the device</translation>
     </message>
     <message>
-        <source>Sprawdź poprawność podłączenia urządzenia oraz konfiguracji komunikacji</source>
-        <translation>Check the device connection and the communication settings</translation>
-    </message>
-    <message>
         <source>nr portu COM, adres rejestru identyfikatora typu urządzenia (200 dla starszych urządzeń)</source>
         <translation>COM port number, address of the device type identifier register (200 for older devices)</translation>
-    </message>
-    <message>
-        <source>oraz inne ustawienia</source>
-        <translation>and other settings</translation>
     </message>
     <message>
         <source>Odczyt konfiguracji urządzenia przerwany</source>

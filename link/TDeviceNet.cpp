@@ -261,7 +261,8 @@ void TDeviceNet::QueryService1()
     case ChState::chInitRd:
         if (c.ixParInit < 0 || c.ixParInit >= c.tabParInit.size()) {
             afterInitialReads(c);
-            releaseAndNext();
+            if (c.state != ChState::chChNames)
+                releaseAndNext();
             return;
         }
         c.akp = c.tabParInit[c.ixParInit];

@@ -96,7 +96,7 @@ void LiveValues::update(RegisterBank& bank, qint64 elapsedMs, const QDateTime& n
     updateOutputs(bank);
 
     if (clockAddress_ && elapsedMs >= clockHeldUntil_) {
-        const QVector<uint16_t> words = clockWords(now.addSecs(clockOffset_));
+        const QVector<uint16_t> words = clockWords(now.addMSecs(clockOffset_));
         for (int k = 0; k < words.size(); ++k)
             bank.store(uint16_t(*clockAddress_ + k), words[k]);
     }

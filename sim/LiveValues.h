@@ -78,9 +78,9 @@ public:
     void update(RegisterBank& bank, qint64 elapsedMs, const QDateTime& now) const;
     int alarmCount() const { return int(alarms_.size()); }
 
-    // The instrument's clock runs this many seconds ahead of the computer's.
-    qint64 clockOffsetSeconds() const { return clockOffset_; }
-    void setClockOffsetSeconds(qint64 seconds) { clockOffset_ = seconds; }
+    // The instrument's clock runs this many milliseconds ahead of the computer's.
+    qint64 clockOffsetMs() const { return clockOffset_; }
+    void setClockOffsetMs(qint64 ms) { clockOffset_ = ms; }
     // While a master writes the clock word by word, the clock must not
     // overwrite the words already written; it stands still until the given
     // moment (0: runs), so a write left half done cannot stop it for good.

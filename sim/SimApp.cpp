@@ -96,7 +96,7 @@ QString SimApp::restoreState()
             }
         }
         instrument_.setTexts(texts);
-        instrument_.liveValues().setClockOffsetSeconds(loaded.state->clockOffsetSeconds);
+        instrument_.liveValues().setClockOffsetMs(loaded.state->clockOffsetMs);
     }
     // Written at once: an unwritable place is found now, not at the first change.
     if (const QString error = writeState(); !error.isEmpty())
@@ -231,7 +231,7 @@ QString SimApp::writeState() const
             state.registers[uint16_t(registerSlot.address + k)] = words[k];
     }
     state.texts = instrument_.texts();
-    state.clockOffsetSeconds = instrument_.liveValues().clockOffsetSeconds();
+    state.clockOffsetMs = instrument_.liveValues().clockOffsetMs();
     return StateFile::write(options_.stateFile, state);
 }
 

@@ -44,7 +44,7 @@ void SimInstrument::onWritten(int slotIndex, int wordIndex)
         } else {
             live_.holdClockUntil(0);
             if (const auto time = LiveValues::clockTime(bank_.slotWords(slotIndex)))
-                live_.setClockOffsetSeconds(wallClock_().secsTo(*time));
+                live_.setClockOffsetMs(wallClock_().msecsTo(*time));
         }
     }
     emit registersWritten();

@@ -75,7 +75,7 @@ LoadedState read(const QString& path)
         state.registers[uint16_t(address)] = uint16_t(word);
     }
     state.texts = textsFromJson(root.value("texts").toObject());
-    state.clockOffsetSeconds = qint64(root.value("clockOffset").toDouble());
+    state.clockOffsetMs = qint64(root.value("clockOffsetMs").toDouble());
     loaded.state = state;
     return loaded;
 }
@@ -88,7 +88,7 @@ QString write(const QString& path, const SimState& state)
     const QJsonObject root{{"type", state.typeName},
                            {"registers", registers},
                            {"texts", textsToJson(state.texts)},
-                           {"clockOffset", double(state.clockOffsetSeconds)}};
+                           {"clockOffsetMs", double(state.clockOffsetMs)}};
     return TextFiles::writeBytesAtomic(path, QJsonDocument(root).toJson());
 }
 

@@ -15,7 +15,7 @@ struct SimState
     QString typeName;
     std::map<uint16_t, uint16_t> registers;
     InstrumentTexts texts;
-    qint64 clockOffsetSeconds = 0;
+    qint64 clockOffsetMs = 0;
 };
 
 struct LoadedState

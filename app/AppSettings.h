@@ -29,6 +29,9 @@ public:
     // has then been shown and nothing is opened.
     bool OpenSettings(const QString& appFolder);
 
+    // The steps below need the main settings file: call them only after
+    // OpenSettings succeeded.
+
     // UiLang from [Konfiguracja] Lang: "pl" stays, the older "pol" becomes
     // "pl" and is written back, anything else gives "en"; then switches the
     // translation. A failure shows "Błąd zmiany języka programu" and the

@@ -4,7 +4,9 @@
 // (or hexadecimal after "$" or "0x"); booleans are "1"/"0"; anything missing
 // or malformed reads as the caller's default. Files are Windows-1250 with
 // CR LF. Every write is stored at once, and stored by replacing the file
-// whole, so the file on disk is always either the old or the new one.
+// whole, so the file on disk is always either the old or the new one. Of a
+// repeated section or key the first counts; lines that are neither headers
+// nor keys (comments, garbage) are kept as they are.
 #pragma once
 
 #include <QString>

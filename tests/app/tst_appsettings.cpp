@@ -145,7 +145,7 @@ void TestAppSettings::folders_data()
         << QByteArray("[options]\r\nDelvoFolder=\r\n") << QStringList() << "<root>/app/"
         << "<root>/app/";
     QTest::newRow("garbage start.ini gives defaults")
-        << QByteArray("\x01\x02\xFF[\x00=\x80", 8) << QStringList() << "<root>/app/"
+        << QByteArray::fromHex("0102ff5b003d80") << QStringList() << "<root>/app/"
         << "<root>/app/";
 }
 

@@ -11,6 +11,17 @@
 
 #include <unistd.h>
 
+namespace {
+
+// The whole literal, NUL bytes included, without the terminating NUL.
+template <std::size_t N>
+QByteArray withNulBytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+} // namespace
+
 class TestTinifilePlus : public QObject
 {
     Q_OBJECT
@@ -120,11 +131,11 @@ void TestTinifilePlus::readString_data()
         << QByteArray("\xEF\xBB\xBF[Nazwy]\r\nnazwa1=Ci\xC5\x9Bnienie\r\n") << "Nazwy"
         << "nazwa1" << QStringLiteral("Ciśnienie");
     QTest::newRow("UTF-16 with byte order mark")
-        << QByteArray("\xFF\xFE[\0s\0]\0\n\0k\0=\0\x5B\x01\n\0", 20) << "s" << "k"
+        << withNulBytes("\xFF\xFE[\0s\0]\0\n\0k\0=\0\x5B\x01\n\0") << "s" << "k"
         << QStringLiteral("ś");
     QTest::newRow("LF and lone CR line ends")
         << QByteArray("[s]\nk=1\rj=2\n") << "s" << "j" << "2";
-    QTest::newRow("NUL bytes in a line") << QByteArray("[s]\r\nk=a\0b\r\n", 12) << "s" << "k"
+    QTest::newRow("NUL bytes in a line") << withNulBytes("[s]\r\nk=a\0b\r\n") << "s" << "k"
                                          << QString::fromLatin1("a\0b", 3);
 }
 

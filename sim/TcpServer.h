@@ -37,6 +37,8 @@ private:
     void close(QTcpSocket* socket);
 
     RequestPipeline& pipeline_;
-    QTcpServer server_;
+    // Declared before the server, so it outlives the sockets the server
+    // deletes (each removes its record as it goes).
     QHash<QTcpSocket*, Connection> connections_;
+    QTcpServer server_;
 };

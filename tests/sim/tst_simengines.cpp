@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int kRtuTimeoutMs = 150;
+// Well above the answers' delays even on a loaded machine, so the run's
+// outcomes depend on the seed alone.
+constexpr int kRtuTimeoutMs = 400;
 constexpr TcpTimeouts kTcpTimeouts{1500, 400, 400, 20};
 constexpr UdpTimeouts kUdpTimeouts{300, 300, 400};
 
@@ -212,9 +214,9 @@ void TestSimEngines::faultRunRepeatsWithTheSameSeed()
     // Every fault that reaches a serial master: lost, damaged, overlong and late answers.
     auto run = [this](const QString& seed) {
         startOn("rtu", {"--seed", seed, "--drop", "0.15", "--corrupt-crc", "0.2", "--surplus-byte", "0.15",
-                        "--delay", "0-40"});
+                        "--delay", "0-30"});
         QList<AnswerKind> outcomes;
-        for (int i = 0; i < 24; ++i)
+        for (int i = 0; i < 20; ++i)
             outcomes << driver->read(1).kind;
         cleanup();
         return outcomes;

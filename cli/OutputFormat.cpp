@@ -1,0 +1,188 @@
+#include "cli/OutputFormat.h"
+
+#include "link/TChannel.h"
+#include "model/TDevice.h"
+#include "util/Translate.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString WithUnit(const TParametr& value)
+{
+    const QString text = value.vals();
+    return value.munit.isEmpty() ? text : text + u' ' + value.munit;
+}
+
+QString IsoTime(const QDateTime& at)
+{
+    return at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QString CsvField(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r'))
+        return text;
+    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+}
+
+QString CsvLine(const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted.append(CsvField(field));
+    return quoted.join(u',');
+}
+
+// Limits of kinds without a text rule have no text.
+template <typename Text>
+QString TextOrEmpty(Text text)
+{
+    try {
+        return text();
+    } catch (const TCodecError&) {
+        return QString();
+    }
+}
+
+QString WordsText(const QVector<quint16>& words)
+{
+    QStringList texts;
+    for (const quint16 word : words)
+        texts.append(QString::number(word));
+    return texts.join(u' ');
+}
+
+} // namespace
+
+QStringList IdentifyLines(const TChannel& channel, std::optional<int> typeCode)
+{
+    QString protection;
+    if (channel.passProtIndex < 0)
+        protection = Tr("brak");
+    else
+        protection = channel.passProt ? Tr("włączona") : Tr("wyłączona");
+    return {Tr("Kod typu") + QStringLiteral(": ") +
+                (typeCode ? QString::number(*typeCode) : QStringLiteral("?")),
+            Tr("Typ urządzenia") + QStringLiteral(": ") + channel.sNameDeviceID,
+            Tr("Ochrona hasłem") + QStringLiteral(": ") + protection};
+}
+
+QStringList SweepLines(const TDevice& device, const QDateTime& at)
+{
+    QStringList lines{IsoTime(at)};
+    for (const auto& value : device.data)
+        lines.append(QStringLiteral("  ") + value->title + QStringLiteral(": ") + WithUnit(*value));
+    return lines;
+}
+
+QString CsvHeader(const TDevice& device)
+{
+    QStringList fields{QStringLiteral("time")};
+    for (const auto& value : device.data) {
+        fields.append(value->munit.isEmpty() ? value->title
+                                             : value->title + QStringLiteral(" [") + value->munit +
+                                                   u']');
+    }
+    return CsvLine(fields);
+}
+
+QString CsvRow(const TDevice& device, const QDateTime& at)
+{
+    QStringList fields{IsoTime(at)};
+    for (const auto& value : device.data)
+        fields.append(value->vals());
+    return CsvLine(fields);
+}
+
+ParameterRecord DescribeParameter(const TParametr& p)
+{
+    ParameterRecord record;
+    record.name = p.Name;
+    record.kind = ParTypeName(p.typ);
+    record.address = p.adr;
+    record.title = p.title;
+    record.value = p.typ == ParType::ptIniPass ? p.text : p.vals();
+    if (ParKinds::Register.contains(p.typ)) {
+        for (int k = 0; k < p.NrOfRej(); ++k)
+            record.words.append(p.tval.wr[std::size_t(k)]);
+    }
+    record.min = TextOrEmpty([&] { return p.mins(); });
+    record.max = TextOrEmpty([&] { return p.maxs(); });
+    record.factory = TextOrEmpty([&] { return p.firms(); });
+    return record;
+}
+
+QStringList DumpTable(const TDevice& device)
+{
+    QStringList lines{QStringList{Tr("Nazwa"), Tr("Opis"), Tr("Wartość"), Tr("Rejestry"),
+                                  Tr("Minimum"), Tr("Maksimum"), Tr("Wartość firmowa")}
+                          .join(u'\t')};
+    for (const auto& p : device.par) {
+        const ParameterRecord r = DescribeParameter(*p);
+        lines.append(QStringList{r.name, r.title, r.value, WordsText(r.words), r.min, r.max,
+                                 r.factory}
+                         .join(u'\t'));
+    }
+    return lines;
+}
+
+QByteArray DumpJson(const TDevice& device, std::optional<int> typeCode)
+{
+    QJsonArray parameters;
+    for (const auto& p : device.par) {
+        const ParameterRecord r = DescribeParameter(*p);
+        QJsonArray words;
+        for (const quint16 word : r.words)
+            words.append(int(word));
+        QJsonObject entry{{"name", r.name},       {"kind", r.kind},   {"title", r.title},
+                          {"value", r.value},     {"words", words},   {"min", r.min},
+                          {"max", r.max},         {"factory", r.factory}};
+        if (!r.words.isEmpty())
+            entry.insert(QStringLiteral("address"), r.address);
+        parameters.append(entry);
+    }
+    QJsonObject root{{"type", device.sNameDeviceID}, {"parameters", parameters}};
+    if (typeCode)
+        root.insert(QStringLiteral("code"), *typeCode);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+QVector<quint16> RegisterImage(const TParametr& p)
+{
+    QVector<quint16> words;
+    const quint32 factor = p.factor > 0 ? quint32(p.factor) : 1;
+    for (int k = 0; k < p.NrOfRej(); ++k)
+        words.append(quint16(quint32(p.tval.wr[std::size_t(k)]) / factor));
+    return words;
+}
+
+QVector<WrittenParameter> ChangedRegisterParameters(const TDevice& device)
+{
+    QVector<WrittenParameter> written;
+    for (int i = 0; i < device.NrOfPar(); ++i) {
+        const TParametr& p = *device.par[std::size_t(i)];
+        if (p.changed && ParKinds::Register.contains(p.typ))
+            written.append({i, p.Name, p.vals(), RegisterImage(p)});
+    }
+    return written;
+}
+
+QStringList VerifyDifferences(const TDevice& device, const QVector<WrittenParameter>& written)
+{
+    QStringList lines;
+    for (const WrittenParameter& w : written) {
+        const TParametr& p = *device.par[std::size_t(w.index)];
+        const QVector<quint16> readBack = RegisterImage(p);
+        if (readBack == w.words)
+            continue;
+        lines.append(w.name + QStringLiteral(": ") + Tr("zapisano") + u' ' + w.text +
+                     QStringLiteral(" [") + WordsText(w.words) + QStringLiteral("], ") +
+                     Tr("odczytano") + u' ' + p.vals() + QStringLiteral(" [") +
+                     WordsText(readBack) + u']');
+    }
+    return lines;
+}

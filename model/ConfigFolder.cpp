@@ -108,11 +108,11 @@ QVector<TreeValue> ReadChannelTexts(TDevice& device, const TinifilePlus& names)
 
 } // namespace
 
-QString ConfigFilePath(const TDevice& device, const QString& folder, const QString& profileName)
+QString ConfigFilePath(const TDevice& device, const QString& folder, const QString& deviceName)
 {
     if (!device.sDefaultCfgName.isEmpty())
         return InFolder(folder, device.sDefaultCfgName);
-    return InFolder(folder, profileName + QStringLiteral(".cfg"));
+    return InFolder(folder, deviceName + QStringLiteral(".cfg"));
 }
 
 QString NamesFilePath(const TDevice& device, const QString& folder)
@@ -160,9 +160,9 @@ void SaveFileINICFG(TDevice& device, const QString& fileName, int maxch)
 }
 
 bool ConfigFolderHoldsConfiguration(const TDevice& device, const QString& folder,
-                                    const QString& profileName)
+                                    const QString& deviceName)
 {
-    return QFileInfo::exists(ConfigFilePath(device, folder, profileName));
+    return QFileInfo::exists(ConfigFilePath(device, folder, deviceName));
 }
 
 bool ConfirmConfigOverwrite()
@@ -172,9 +172,9 @@ bool ConfirmConfigOverwrite()
                                        QStringLiteral("\r\n") + Tr("Czy chcesz je nadpisać?"));
 }
 
-void SaveConfigFolder(TDevice& device, const QString& folder, const QString& profileName)
+void SaveConfigFolder(TDevice& device, const QString& folder, const QString& deviceName)
 {
-    device.SaveCfgToFile(ConfigFilePath(device, folder, profileName));
+    device.SaveCfgToFile(ConfigFilePath(device, folder, deviceName));
     if (!device.chNames.isEmpty())
         SaveFileINICFG(device, NamesFilePath(device, folder));
 }
@@ -193,13 +193,13 @@ bool SetIniParameterText(TParametr& parameter, const QString& text)
 }
 
 ConfigFolderReadResult ReadConfigFolder(TDevice& device, const QString& folder,
-                                        const QString& profileName)
+                                        const QString& deviceName)
 {
     ConfigFolderReadResult result;
-    const QString cfgPath = ConfigFilePath(device, folder, profileName);
+    const QString cfgPath = ConfigFilePath(device, folder, deviceName);
     if (!QFileInfo::exists(cfgPath)) {
         userMessages().ShowMessage(Tr("Wybrany folder nie zawiera konfiguracji dla") + u' ' +
-                                   profileName);
+                                   deviceName);
         result.status = ConfigFolderReadStatus::NoConfiguration;
         return result;
     }

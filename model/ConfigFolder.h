@@ -31,8 +31,9 @@ struct RparINI
 };
 
 // folder + sDefaultCfgName when the description gives one (used unchanged),
-// else folder + profileName + ".cfg".
-QString ConfigFilePath(const TDevice& device, const QString& folder, const QString& profileName);
+// else folder + deviceName + ".cfg". deviceName is the connected instrument's
+// name (the link channel's `name`).
+QString ConfigFilePath(const TDevice& device, const QString& folder, const QString& deviceName);
 // folder + chNames; empty when the description names no names file.
 QString NamesFilePath(const TDevice& device, const QString& folder);
 
@@ -47,13 +48,13 @@ void SaveFileINICFG(TDevice& device, const QString& fileName, int maxch = kNames
 
 // Whether the folder already holds this instrument's configuration file.
 bool ConfigFolderHoldsConfiguration(const TDevice& device, const QString& folder,
-                                    const QString& profileName);
+                                    const QString& deviceName);
 // The question asked before saving over an existing configuration; true to
 // overwrite.
 bool ConfirmConfigOverwrite();
 // Saves the configuration file and, when the description names one, the names
 // file. Asks nothing (see ConfirmConfigOverwrite). Throws TIniError.
-void SaveConfigFolder(TDevice& device, const QString& folder, const QString& profileName);
+void SaveConfigFolder(TDevice& device, const QString& folder, const QString& deviceName);
 
 // Stores a names-file text in a text parameter: `text`, and for ptIniWord and
 // ptIniList the decimal number as the value. False when such a text is not
@@ -89,4 +90,4 @@ struct ConfigFolderReadResult
 // konfiguracji dla", the configuration file's complaint, "Błędna wartość
 // parametru" for a text that should be a number, a file that cannot be read).
 ConfigFolderReadResult ReadConfigFolder(TDevice& device, const QString& folder,
-                                        const QString& profileName);
+                                        const QString& deviceName);

@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(ConfigFolderReadStatus)
 
 namespace {
 
-const QString kProfile = QStringLiteral("Hala 3");
+const QString kDeviceName = QStringLiteral("Hala 3");
 
 QStringList fileLines(const QString& path)
 {
@@ -143,7 +143,7 @@ void TestConfigFolder::configFilePath()
     QFETCH(QString, folder);
     QFETCH(QString, expected);
     device->sDefaultCfgName = defaultName;
-    QCOMPARE(ConfigFilePath(*device, folder, kProfile), expected);
+    QCOMPARE(ConfigFilePath(*device, folder, kDeviceName), expected);
     QCOMPARE(NamesFilePath(*device, folder), QDir::cleanPath(folder + "/names.ini"));
 }
 
@@ -182,12 +182,12 @@ void TestConfigFolder::unitsOfAnInstrumentWritingDegreesAsStars()
 {
     device->degree = QStringLiteral("*");
     device->data[0]->munit = QStringLiteral("°C°");
-    SaveConfigFolder(*device, dir->path(), kProfile);
+    SaveConfigFolder(*device, dir->path(), kDeviceName);
     const TinifilePlus names(path("names.ini"));
     QCOMPARE(names.ReadString("Chan1", "Unit", "?"), QStringLiteral("*C*"));
 
     device->data[0]->munit = QStringLiteral("x");
-    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kProfile);
+    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::Read);
     QCOMPARE(device->data[0]->munit, QStringLiteral("*C*"));
     QCOMPARE(result.treeValues.at(1).key, QStringLiteral("T1_unit"));
@@ -209,9 +209,9 @@ void TestConfigFolder::textsOutsideTheCodePageBecomeQuestionMarks()
 // all marked changed; the network name is not read back.
 void TestConfigFolder::savesBothFilesAndReadsThemBack()
 {
-    SaveConfigFolder(*device, dir->path(), kProfile);
+    SaveConfigFolder(*device, dir->path(), kDeviceName);
     QVERIFY(QFile::exists(path("Hala 3.cfg")));
-    QVERIFY(ConfigFolderHoldsConfiguration(*device, dir->path(), kProfile));
+    QVERIFY(ConfigFolderHoldsConfiguration(*device, dir->path(), kDeviceName));
 
     setpoint->tval.setI(0, -5);
     site->text = QStringLiteral("x");
@@ -223,7 +223,7 @@ void TestConfigFolder::savesBothFilesAndReadsThemBack()
     for (const auto& p : device->par)
         p->changed = false;
 
-    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kProfile);
+    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::Read);
     QVERIFY(messages->messages.isEmpty());
     QCOMPARE(setpoint->val(), 250);
@@ -249,7 +249,7 @@ void TestConfigFolder::savesBothFilesAndReadsThemBack()
 // nothing, while the names file itself never asks.
 void TestConfigFolder::savingOverwritesAfterTheQuestionOnly()
 {
-    SaveConfigFolder(*device, dir->path(), kProfile);
+    SaveConfigFolder(*device, dir->path(), kDeviceName);
     messages->setNextAnswer(false);
     QVERIFY(!ConfirmConfigOverwrite());
     QCOMPARE(messages->questions,
@@ -257,7 +257,7 @@ void TestConfigFolder::savingOverwritesAfterTheQuestionOnly()
                          "konfiguracją\r\nCzy chcesz je nadpisać?"});
 
     site->text = QStringLiteral("Nowa");
-    SaveConfigFolder(*device, dir->path(), kProfile);
+    SaveConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(TinifilePlus(path("names.ini")).ReadString("Web", "Name", "?"), QStringLiteral("Nowa"));
     QCOMPARE(messages->questions.size(), 1);
 }
@@ -265,13 +265,13 @@ void TestConfigFolder::savingOverwritesAfterTheQuestionOnly()
 void TestConfigFolder::withoutNamesFileOnlyTheConfigurationFile()
 {
     device->chNames.clear();
-    SaveConfigFolder(*device, dir->path(), kProfile);
+    SaveConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"Hala 3.cfg"});
     QVERIFY(NamesFilePath(*device, dir->path()).isEmpty());
 
     site->changed = false;
     site->text = QStringLiteral("kept");
-    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kProfile);
+    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::Read);
     QCOMPARE(site->text, QStringLiteral("kept"));
     QVERIFY(!site->changed);
@@ -286,7 +286,7 @@ void TestConfigFolder::readingAFolderWithoutConfiguration()
     site->text = QStringLiteral("kept");
     site->changed = false;
 
-    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kProfile);
+    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::NoConfiguration);
     QCOMPARE(messages->messages,
              QStringList{"Wybrany folder nie zawiera konfiguracji dla Hala 3"});
@@ -298,10 +298,10 @@ void TestConfigFolder::readingAFolderWithoutConfiguration()
 // value; names and units stay; all are marked changed.
 void TestConfigFolder::missingNamesFileGivesDefaults()
 {
-    SaveConfigFolder(*device, dir->path(), kProfile);
+    SaveConfigFolder(*device, dir->path(), kDeviceName);
     QVERIFY(QFile::remove(path("names.ini")));
 
-    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kProfile);
+    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::Read);
     QCOMPARE(messages->messages, (QStringList{"Błędna wartość parametru Mode",
                                               "Błędna wartość parametru Port"}));
@@ -345,7 +345,7 @@ void TestConfigFolder::incompleteConfigurationFile()
 {
     writeLines(path("Hala 3.cfg"), {"[T4]", "Other=1"});
     SaveFileINICFG(*device, path("names.ini"));
-    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kProfile);
+    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::Incomplete);
     QCOMPARE(messages->messages.size(), 1);
     QVERIFY2(messages->messages.first().endsWith("Brak parametrów SP"),
@@ -358,7 +358,7 @@ void TestConfigFolder::unreadableNamesFileIsReported()
 {
     device->SaveCfgToFile(path("Hala 3.cfg"));
     QVERIFY(QDir(dir->path()).mkdir("names.ini")); // a folder where the file should be
-    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kProfile);
+    const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::Failed);
     QCOMPARE(messages->messages.size(), 1);
     QVERIFY2(messages->messages.first().startsWith(path("names.ini")),

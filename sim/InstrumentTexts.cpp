@@ -1,6 +1,7 @@
 #include "sim/InstrumentTexts.h"
 
 #include "util/CodePage1250.h"
+#include "util/TextFiles.h"
 
 #include <QStringList>
 
@@ -8,9 +9,11 @@ namespace TextMessages {
 
 namespace {
 
+// Every line ends in CR LF, the last one too: a master splitting the text
+// into lines then keeps an empty last entry (an empty NetBIOS name).
 QByteArray joinLines(const QStringList& lines)
 {
-    return CodePage1250::encode(lines.join(QStringLiteral("\r\n")));
+    return TextFiles::encodeLines1250(lines);
 }
 
 // A fixed-width field: the text ends at the first fill byte.

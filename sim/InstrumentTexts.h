@@ -43,7 +43,7 @@ inline constexpr int kUnitWidth = 4;
 inline constexpr int kNetBiosWidth = 16;
 
 // Answer to a names read: every channel's name and unit, then the NetBIOS
-// name, one per line, lines separated by CR LF.
+// name, one per line, each line ended by CR LF.
 QByteArray channelNamesText(const InstrumentTexts& texts);
 // Answer to a group-names read: the value of every text parameter, one per line.
 QByteArray groupNamesText(const InstrumentTexts& texts);

@@ -8,6 +8,7 @@
 #include "sim/TcpFrames.h"
 #include "sim/UdpFrames.h"
 #include "util/CodePage1250.h"
+#include "util/TextFiles.h"
 
 #include <QTest>
 
@@ -191,12 +192,16 @@ void TestSimProtocol::namesTextListsChannelsThenNetBiosName()
 {
     const InstrumentTexts texts = fourChannels();
     const QString text = CodePage1250::decode(TextMessages::channelNamesText(texts));
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QStringList lines = TextFiles::splitLines(text);
     QCOMPARE(lines.size(), 2 * 4 + 1);
     QCOMPARE(lines[0], QStringLiteral("Pomiar 1"));
     QCOMPARE(lines[1], QStringLiteral("°C"));
     QCOMPARE(lines[8], QStringLiteral("DELVO"));
-    QCOMPARE(TextMessages::groupNamesText(texts), QByteArray("admin\r\n1"));
+    QCOMPARE(TextMessages::groupNamesText(texts), QByteArray("admin\r\n1\r\n"));
+    // an empty last entry survives the master's split into lines
+    InstrumentTexts noName = texts;
+    noName.netBiosName.clear();
+    QCOMPARE(TextFiles::splitLines(CodePage1250::decode(TextMessages::channelNamesText(noName))).size(), 2 * 4 + 1);
 }
 
 void TestSimProtocol::namesMessageChangesTheTexts()

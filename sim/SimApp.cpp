@@ -7,8 +7,6 @@
 #include "sim/UdpServer.h"
 #include "util/Translate.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>

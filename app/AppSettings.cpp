@@ -122,8 +122,7 @@ void AppSettings::SaveOnClose(int profileIndex, const PlacedWindow& mainWindow)
     if (!mainSettings_)
         return;
     try {
-        mainSettings_->WriteInteger(SettingsKeys::Konfiguracja, SettingsKeys::Device,
-                                    profileIndex);
+        mainSettings_->WriteInteger(SettingsKeys::Konfiguracja, SettingsKeys::Device, profileIndex);
         mainSettings_->SavePosition(mainWindow);
     } catch (const TIniError& e) {
         qCWarning(lcApp) << e.what();

@@ -23,8 +23,8 @@ QString EventLog::timeText(const QDateTime& at) const
 
 QString EventLog::ComposeFileName(const QDateTime& at, bool afterRotation) const
 {
-    return cfgFolder_ + QStringLiteral("log") + at.toString(QStringLiteral("yyyy-MM-dd")) +
-           u'_' + ReplaceChar(timeText(at), u':', u'-') +
+    return cfgFolder_ + QStringLiteral("log") + at.toString(QStringLiteral("yyyy-MM-dd")) + u'_' +
+           ReplaceChar(timeText(at), u':', u'-') +
            (afterRotation ? QStringLiteral("n.log") : QStringLiteral(".txt"));
 }
 

@@ -31,7 +31,7 @@ void QuitOnTerminationSignals(QCoreApplication& app)
         [[maybe_unused]] const auto got = ::read(wakeFds[1], &byte, 1);
         app.quit();
     });
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

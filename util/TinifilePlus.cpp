@@ -64,9 +64,9 @@ void checkName(const QString& file, const QString& name, bool isKey)
                                      name.trimmed().startsWith(u';')
                                : name.contains(u']'));
     if (broken)
-        throw TIniError(file, QStringLiteral("invalid %1 name \"%2\"")
-                                  .arg(isKey ? QStringLiteral("key") : QStringLiteral("section"),
-                                       name));
+        throw TIniError(file,
+                        QStringLiteral("invalid %1 name \"%2\"")
+                            .arg(isKey ? QStringLiteral("key") : QStringLiteral("section"), name));
 }
 
 } // namespace
@@ -136,7 +136,7 @@ bool TinifilePlus::isKeyLine(const QString& line, QString* key, QString* value)
 
 TinifilePlus::FileStamp TinifilePlus::stampOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return FileStamp{true, static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino),
@@ -176,8 +176,7 @@ void TinifilePlus::load() const
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(u'[')) {
             const qsizetype close = trimmed.indexOf(u']');
-            const QString name =
-                (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+            const QString name = (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
             sections_.append(Section{name, {}});
             current = &sections_.last();
             continue;
@@ -315,9 +314,8 @@ QStringList TinifilePlus::ReadSections() const
     load();
     QStringList names;
     for (const Section& section : sections_) {
-        const bool seen = std::any_of(names.cbegin(), names.cend(), [&](const QString& n) {
-            return sameName(n, section.name);
-        });
+        const bool seen = std::any_of(names.cbegin(), names.cend(),
+                                      [&](const QString& n) { return sameName(n, section.name); });
         if (!seen)
             names.append(section.name);
     }
@@ -354,8 +352,8 @@ void TinifilePlus::EraseSection(const QString& section)
 {
     load();
     const QString wanted = section.trimmed();
-    const auto removed = sections_.removeIf(
-        [&](const Section& s) { return sameName(s.name, wanted); });
+    const auto removed =
+        sections_.removeIf([&](const Section& s) { return sameName(s.name, wanted); });
     if (removed > 0)
         store();
 }

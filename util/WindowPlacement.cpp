@@ -39,8 +39,7 @@ void TinifilePlus::SavePosition(const PlacedWindow& window)
     EndUpdate();
 }
 
-void TinifilePlus::ReadPositionFix(PlacedWindow& window, int defaultWidth,
-                                   int defaultHeight) const
+void TinifilePlus::ReadPositionFix(PlacedWindow& window, int defaultWidth, int defaultHeight) const
 {
     const QString section = window.WindowName();
     if (ReadString(section, kState, kNormal) != kNormal) {

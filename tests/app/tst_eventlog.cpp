@@ -67,7 +67,7 @@ QByteArray TestEventLog::fileBytes() const
 
 quint64 TestEventLog::fileInode() const
 {
-    struct stat st{};
+    struct stat st = {};
     return ::stat(QFile::encodeName(log->LogFileName()).constData(), &st) == 0 ? st.st_ino : 0;
 }
 

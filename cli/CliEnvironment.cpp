@@ -27,8 +27,8 @@ std::optional<CliEnvironment> ResolveCliEnvironment(const QString& appFolder,
     }
     // Read only: a command-line run changes none of the program's settings.
     const TinifilePlus settings(environment.folders.CfgFolder + SettingsKeys::MainSettingsFile);
-    const QString lang = settings.ReadString(SettingsKeys::Konfiguracja, SettingsKeys::Lang,
-                                             QStringLiteral("en"));
+    const QString lang =
+        settings.ReadString(SettingsKeys::Konfiguracja, SettingsKeys::Lang, QStringLiteral("en"));
     // "pol" is how older versions stored Polish.
     environment.language = lang == QLatin1String("pl") || lang == QLatin1String("pol")
                                ? QStringLiteral("pl")

@@ -16,8 +16,7 @@ void CliLogFile::AddLog(const QString& message)
 {
     if (!file_.isOpen())
         return;
-    const QString line =
-        QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + u' ' + message;
+    const QString line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + u' ' + message;
     file_.write(CodePage1250::encode(line) + "\r\n");
     file_.flush();
 }

@@ -16,8 +16,8 @@ struct CliOptions
     QString profile; // every command but profiles
     QString folder;  // read-config, write-config
 
-    std::optional<int> sweeps; // monitor: stop after this many sweeps
-    QString csvFile;           // monitor
+    std::optional<int> sweeps;     // monitor: stop after this many sweeps
+    QString csvFile;               // monitor
     std::optional<int> intervalMs; // monitor: polling period instead of OkresM
     bool json = false;             // dump
     bool verify = false;           // write-config

@@ -18,12 +18,18 @@ namespace {
 ExitCode RunCommand(const CliContext& context)
 {
     switch (context.options.command) {
-    case CliCommand::Profiles: return RunProfiles(context);
-    case CliCommand::Identify: return RunIdentify(context);
-    case CliCommand::Monitor: return RunMonitor(context);
-    case CliCommand::Dump: return RunDump(context);
-    case CliCommand::ReadConfig: return RunReadConfig(context);
-    case CliCommand::WriteConfig: return RunWriteConfig(context);
+    case CliCommand::Profiles:
+        return RunProfiles(context);
+    case CliCommand::Identify:
+        return RunIdentify(context);
+    case CliCommand::Monitor:
+        return RunMonitor(context);
+    case CliCommand::Dump:
+        return RunDump(context);
+    case CliCommand::ReadConfig:
+        return RunReadConfig(context);
+    case CliCommand::WriteConfig:
+        return RunWriteConfig(context);
     }
     return ExitCode::Failure;
 }

@@ -252,7 +252,8 @@ void CliSession::writeStopped()
 {
     const TChannel& c = Channel();
     const bool noAnswer = c.sReplay1 == Tr("Brak odpowiedzi");
-    userMessages().ShowMessage(Tr("Zapis konfiguracji urządzenia przerwany") + QStringLiteral(": ") +
+    userMessages().ShowMessage(Tr("Zapis konfiguracji urządzenia przerwany") +
+                               QStringLiteral(": ") +
                                (noAnswer ? Tr("Brak odpowiedzi urządzenia") : c.sReplay1));
     fail(noAnswer ? ExitCode::NoAnswer : ExitCode::Failure);
 }

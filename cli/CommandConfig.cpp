@@ -65,7 +65,8 @@ ExitCode RunReadConfig(const CliContext& context)
         return code;
     TChannel& channel = session->Channel();
     // Asked before the long read; the editor asks here too, nobody answers here.
-    if (ConfigFolderHoldsConfiguration(channel, folder, channel.name) && !context.options.overwrite) {
+    if (ConfigFolderHoldsConfiguration(channel, folder, channel.name) &&
+        !context.options.overwrite) {
         userMessages().ShowMessage(Tr("Wybrany folder zawiera już pliki z konfiguracją") +
                                    QStringLiteral(" (--overwrite)"));
         return ExitCode::BadInput;

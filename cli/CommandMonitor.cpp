@@ -26,7 +26,8 @@ ExitCode RunMonitor(const CliContext& context)
     if (!profile)
         return ExitCode::BadInput;
     QFile csv(context.options.csvFile);
-    if (!context.options.csvFile.isEmpty() && !csv.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!context.options.csvFile.isEmpty() &&
+        !csv.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         userMessages().ShowMessage(csv.fileName() + QStringLiteral(": ") + csv.errorString());
         return ExitCode::BadInput;
     }

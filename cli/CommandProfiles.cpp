@@ -9,7 +9,8 @@ ExitCode RunProfiles(const CliContext& context)
 {
     const TinifilePlus profiles(context.environment.ProfilesFile());
     if (!profiles.ReadError().isEmpty()) {
-        userMessages().ShowMessage(profiles.FileName() + QStringLiteral(": ") + profiles.ReadError());
+        userMessages().ShowMessage(profiles.FileName() + QStringLiteral(": ") +
+                                   profiles.ReadError());
         return ExitCode::BadInput;
     }
     for (const QString& name : profiles.ReadSections())

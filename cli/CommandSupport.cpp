@@ -34,7 +34,8 @@ std::optional<ConnectionSettings> FindProfile(const CliContext& context)
 {
     const TinifilePlus profiles(context.environment.ProfilesFile());
     if (!profiles.ReadError().isEmpty()) {
-        userMessages().ShowMessage(profiles.FileName() + QStringLiteral(": ") + profiles.ReadError());
+        userMessages().ShowMessage(profiles.FileName() + QStringLiteral(": ") +
+                                   profiles.ReadError());
         return std::nullopt;
     }
     auto profile = ReadConnectionSettings(profiles, context.options.profile);
@@ -44,11 +45,13 @@ std::optional<ConnectionSettings> FindProfile(const CliContext& context)
     return profile;
 }
 
-std::unique_ptr<CliSession> OpenSession(const CliContext& context, const ConnectionSettings& profile)
+std::unique_ptr<CliSession> OpenSession(const CliContext& context,
+                                        const ConnectionSettings& profile)
 {
     CliSessionOptions options;
     options.engine = EngineOptionsFor(context.options);
-    options.monitIntervalMs = context.options.intervalMs.value_or(context.environment.monitIntervalMs);
+    options.monitIntervalMs =
+        context.options.intervalMs.value_or(context.environment.monitIntervalMs);
     options.progress = isatty(STDERR_FILENO) == 1;
     return std::make_unique<CliSession>(context.environment, profile, options, context.messages,
                                         context.log);

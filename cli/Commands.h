@@ -36,6 +36,7 @@ ExitCode RunWriteConfig(const CliContext& context);
 // profiles file cannot be read or has no such profile.
 std::optional<ConnectionSettings> FindProfile(const CliContext& context);
 // A session on the profile with the command line's engine options.
-std::unique_ptr<CliSession> OpenSession(const CliContext& context, const ConnectionSettings& profile);
+std::unique_ptr<CliSession> OpenSession(const CliContext& context,
+                                        const ConnectionSettings& profile);
 // The password check and the full read, as "Parametry" runs them.
 ExitCode ReadParameters(CliSession& session, const CliContext& context);

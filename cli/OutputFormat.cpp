@@ -38,8 +38,7 @@ QString CsvLine(const QStringList& fields)
 }
 
 // Limits of kinds without a text rule have no text.
-template <typename Text>
-QString TextOrEmpty(Text text)
+template <typename Text> QString TextOrEmpty(Text text)
 {
     try {
         return text();
@@ -83,9 +82,9 @@ QString CsvHeader(const TDevice& device)
 {
     QStringList fields{QStringLiteral("time")};
     for (const auto& value : device.data) {
-        fields.append(value->munit.isEmpty() ? value->title
-                                             : value->title + QStringLiteral(" [") + value->munit +
-                                                   u']');
+        fields.append(value->munit.isEmpty()
+                          ? value->title
+                          : value->title + QStringLiteral(" [") + value->munit + u']');
     }
     return CsvLine(fields);
 }
@@ -123,9 +122,9 @@ QStringList DumpTable(const TDevice& device)
                           .join(u'\t')};
     for (const auto& p : device.par) {
         const ParameterRecord r = DescribeParameter(*p);
-        lines.append(QStringList{r.name, r.title, r.value, WordsText(r.words), r.min, r.max,
-                                 r.factory}
-                         .join(u'\t'));
+        lines.append(
+            QStringList{r.name, r.title, r.value, WordsText(r.words), r.min, r.max, r.factory}.join(
+                u'\t'));
     }
     return lines;
 }
@@ -138,9 +137,9 @@ QByteArray DumpJson(const TDevice& device, std::optional<int> typeCode)
         QJsonArray words;
         for (const quint16 word : r.words)
             words.append(int(word));
-        QJsonObject entry{{"name", r.name},       {"kind", r.kind},   {"title", r.title},
-                          {"value", r.value},     {"words", words},   {"min", r.min},
-                          {"max", r.max},         {"factory", r.factory}};
+        QJsonObject entry{{"name", r.name},   {"kind", r.kind},      {"title", r.title},
+                          {"value", r.value}, {"words", words},      {"min", r.min},
+                          {"max", r.max},     {"factory", r.factory}};
         if (!r.words.isEmpty())
             entry.insert(QStringLiteral("address"), r.address);
         parameters.append(entry);

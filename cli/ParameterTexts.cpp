@@ -13,7 +13,8 @@ namespace {
 // The network name as the instrument pads it: no trailing blanks or controls.
 QString WithoutTrailingPadding(QString text)
 {
-    while (!text.isEmpty() && (text.back().isSpace() || text.back().category() == QChar::Other_Control))
+    while (!text.isEmpty() &&
+           (text.back().isSpace() || text.back().category() == QChar::Other_Control))
         text.chop(1);
     return text;
 }

@@ -144,7 +144,8 @@ void SaveFileINICFG(TDevice& device, const QString& fileName, int maxch)
     for (int n = 1; n <= channels; ++n) {
         const TParametr& d = *device.data[std::size_t(n - 1)];
         ini.WriteString(SectionOfChannel(device, n), device.sName, d.title.trimmed());
-        ini.WriteString(SectionOfChannel(device, n), device.sUnit, UnitForNamesFile(device, d.munit));
+        ini.WriteString(SectionOfChannel(device, n), device.sUnit,
+                        UnitForNamesFile(device, d.munit));
     }
     for (int n = device.NrOfMeas() + 1; n <= maxch; ++n) {
         ini.WriteString(SectionOfChannel(device, n), device.sName, QString());

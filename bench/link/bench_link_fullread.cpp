@@ -189,7 +189,8 @@ Round RunPosixUdp(int port)
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < kParameters; ++i) {
-        const QByteArray request = UdpRequestDatagram(MakeFrameOut(1, 4, uint16_t(kFirstRegister + i), 1));
+        const QByteArray request =
+            UdpRequestDatagram(MakeFrameOut(1, 4, uint16_t(kFirstRegister + i), 1));
         char answer[64];
         pollfd waiting{fd, POLLIN, 0};
         if (send(fd, request.constData(), size_t(request.size()), 0) != request.size() ||
@@ -237,10 +238,12 @@ void Bench(const char* transport, const char* referenceName, int rounds, bool ra
     }
     const double l = Median(link), ref = Median(reference), h = Median(handling);
     const double ratio = l / ref;
-    std::printf("%-10s link: %4d requests, %7.1f ms per full read, %6.1f us/request | %-12s %6.1f us/request"
+    std::printf("%-10s link: %4d requests, %7.1f ms per full read, %6.1f us/request | %-12s %6.1f "
+                "us/request"
                 " | ratio %.2f%s | link between answer and next request %5.1f us%s",
                 transport, requests, l * requests / 1e6, l / 1000, referenceName, ref / 1000, ratio,
-                ratioTarget ? (ratio <= 1.5 ? " (target <= 1.5: met)" : " (target <= 1.5: MISSED)") : "",
+                ratioTarget ? (ratio <= 1.5 ? " (target <= 1.5: met)" : " (target <= 1.5: MISSED)")
+                            : "",
                 h / 1000, h < 1e6 ? " (target < 1 ms: met)" : " (target < 1 ms: MISSED)");
     if (failedRounds)
         std::printf("  [%d rounds failed]", failedRounds);
@@ -271,7 +274,8 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     QTemporaryDir data;
-    if (!data.isValid() || !QDir().mkpath(data.filePath("devicecfg")) || !WriteInstrument(data.path())) {
+    if (!data.isValid() || !QDir().mkpath(data.filePath("devicecfg")) ||
+        !WriteInstrument(data.path())) {
         std::printf("cannot write the instrument description\n");
         return 1;
     }
@@ -288,14 +292,19 @@ int main(int argc, char* argv[])
                 "side, sides taking turns; medians\n",
                 kParameters, rounds);
 
-    Bench("Modbus TCP", "libmodbus", rounds, true,
-          [&] { return RunLink(Profile(2, tcpPort, {}), deviceFolder); },
-          [&] { return RunLibmodbus(modbus_new_tcp("127.0.0.1", sim.tcpPort())); });
-    Bench("Modbus RTU", "libmodbus", rounds, true,
-          [&] { return RunLink(Profile(0, {}, "Symulator (" + pty + ")"), deviceFolder); },
-          [&] { return RunLibmodbus(modbus_new_rtu(pty.toLocal8Bit().constData(), 115200, 'N', 8, 1)); });
-    Bench("UDP", "POSIX client", rounds, false,
-          [&] { return RunLink(Profile(1, QString::number(sim.udpPort()), {}), deviceFolder); },
-          [&] { return RunPosixUdp(sim.udpPort()); });
+    Bench(
+        "Modbus TCP", "libmodbus", rounds, true,
+        [&] { return RunLink(Profile(2, tcpPort, {}), deviceFolder); },
+        [&] { return RunLibmodbus(modbus_new_tcp("127.0.0.1", sim.tcpPort())); });
+    Bench(
+        "Modbus RTU", "libmodbus", rounds, true,
+        [&] { return RunLink(Profile(0, {}, "Symulator (" + pty + ")"), deviceFolder); },
+        [&] {
+            return RunLibmodbus(modbus_new_rtu(pty.toLocal8Bit().constData(), 115200, 'N', 8, 1));
+        });
+    Bench(
+        "UDP", "POSIX client", rounds, false,
+        [&] { return RunLink(Profile(1, QString::number(sim.udpPort()), {}), deviceFolder); },
+        [&] { return RunPosixUdp(sim.udpPort()); });
     return 0;
 }

@@ -67,13 +67,13 @@ CliResult RunCli(const QStringList& arguments, int deadlineMs)
 TestDataFolder::TestDataFolder()
 {
     // The tool's texts in English whatever the settings beside the program say.
-    valid_ = dir_.isValid() &&
-             QFile::copy(QStringLiteral(DELVO_DATA_DIR "/devices.xml"), dir_.filePath("devices.xml")) &&
-             CopyFolder(QStringLiteral(DELVO_DATA_DIR "/devicecfg"), dir_.filePath("devicecfg")) &&
-             QDir().mkpath(dir_.filePath("CFG")) &&
-             TextFiles::writeLines1250(dir_.filePath("CFG/DelvoCFG.ini"),
-                                       {"[Konfiguracja]", "Lang=en"})
-                 .isEmpty();
+    valid_ =
+        dir_.isValid() &&
+        QFile::copy(QStringLiteral(DELVO_DATA_DIR "/devices.xml"), dir_.filePath("devices.xml")) &&
+        CopyFolder(QStringLiteral(DELVO_DATA_DIR "/devicecfg"), dir_.filePath("devicecfg")) &&
+        QDir().mkpath(dir_.filePath("CFG")) &&
+        TextFiles::writeLines1250(dir_.filePath("CFG/DelvoCFG.ini"), {"[Konfiguracja]", "Lang=en"})
+            .isEmpty();
 }
 
 void TestDataFolder::AddProfile(const QString& name, const QList<QPair<QString, QString>>& keys)

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-
 // A child process of a test dies with it (PR_SET_PDEATHSIG).
 void DieWithTheTest(QProcess& process);
 

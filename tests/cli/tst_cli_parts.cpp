@@ -43,16 +43,21 @@ void TestCliParts::goodCommandLines_data()
     QTest::addColumn<CliCommand>("command");
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("profiles") << QStringList{"profiles"} << CliCommand::Profiles << "" << "";
+    QTest::newRow("profiles") << QStringList{"profiles"} << CliCommand::Profiles << ""
+                              << "";
     QTest::newRow("options before the command")
         << QStringList{"--data-folder", "/d", "identify", "Hala 3"} << CliCommand::Identify
-        << "Hala 3" << "";
+        << "Hala 3"
+        << "";
     QTest::newRow("read-config") << QStringList{"read-config", "P", "/cfg", "--overwrite"}
-                                 << CliCommand::ReadConfig << "P" << "/cfg";
+                                 << CliCommand::ReadConfig << "P"
+                                 << "/cfg";
     QTest::newRow("write-config") << QStringList{"write-config", "P", "/cfg", "--verify"}
-                                  << CliCommand::WriteConfig << "P" << "/cfg";
+                                  << CliCommand::WriteConfig << "P"
+                                  << "/cfg";
     QTest::newRow("monitor") << QStringList{"monitor", "P", "--sweeps=3", "--csv", "m.csv"}
-                             << CliCommand::Monitor << "P" << "";
+                             << CliCommand::Monitor << "P"
+                             << "";
 }
 
 void TestCliParts::goodCommandLines()
@@ -84,16 +89,17 @@ void TestCliParts::badCommandLines_data()
     QTest::newRow("too few arguments") << QStringList{"read-config", "P"} << "read-config";
     QTest::newRow("too many arguments") << QStringList{"identify", "P", "Q"} << "identify";
     QTest::newRow("empty profile") << QStringList{"dump", ""} << "konfiguracji połączenia";
-    QTest::newRow("option of another command") << QStringList{"identify", "P", "--json"}
-                                               << "Opcja nie dotyczy polecenia identify: --json";
-    QTest::newRow("sweeps not a number") << QStringList{"monitor", "P", "--sweeps", "x"}
-                                         << "--sweeps: x";
-    QTest::newRow("negative time-out") << QStringList{"identify", "P", "--timeout-ms", "-5"}
-                                       << "--timeout-ms: -5";
-    QTest::newRow("port out of range") << QStringList{"identify", "P", "--udp-local-port", "70000"}
-                                       << "--udp-local-port: 70000";
+    QTest::newRow("option of another command")
+        << QStringList{"identify", "P", "--json"} << "Opcja nie dotyczy polecenia identify: --json";
+    QTest::newRow("sweeps not a number")
+        << QStringList{"monitor", "P", "--sweeps", "x"} << "--sweeps: x";
+    QTest::newRow("negative time-out")
+        << QStringList{"identify", "P", "--timeout-ms", "-5"} << "--timeout-ms: -5";
+    QTest::newRow("port out of range")
+        << QStringList{"identify", "P", "--udp-local-port", "70000"} << "--udp-local-port: 70000";
     QTest::newRow("value missing") << QStringList{"identify", "P", "--log"} << "--log";
-    QTest::newRow("unknown option") << QStringList{"profiles", "--quiet"} << "Nieznana opcja: quiet";
+    QTest::newRow("unknown option")
+        << QStringList{"profiles", "--quiet"} << "Nieznana opcja: quiet";
 }
 
 void TestCliParts::badCommandLines()
@@ -171,10 +177,12 @@ void TestCliParts::messagesBecomeOneLine_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    QTest::newRow("carriage returns")
-        << "Brak odpowiedzi urządzenia.\rSprawdź:\rnr portu" << "Brak odpowiedzi urządzenia. Sprawdź: nr portu";
-    QTest::newRow("CR LF and blanks around") << "a \r\n b\n\nc " << "a b c";
-    QTest::newRow("leading blank") << " Brak pliku" << "Brak pliku";
+    QTest::newRow("carriage returns") << "Brak odpowiedzi urządzenia.\rSprawdź:\rnr portu"
+                                      << "Brak odpowiedzi urządzenia. Sprawdź: nr portu";
+    QTest::newRow("CR LF and blanks around") << "a \r\n b\n\nc "
+                                             << "a b c";
+    QTest::newRow("leading blank") << " Brak pliku"
+                                   << "Brak pliku";
 }
 
 void TestCliParts::messagesBecomeOneLine()
@@ -198,8 +206,8 @@ void TestCliParts::csvQuotesWhatNeedsIt()
     QCOMPARE(CsvHeader(device), QStringLiteral("time,\"Temp, \"\"zewn.\"\" [°C]\",Stan"));
     const QDateTime at(QDate(2024, 3, 7), QTime(14, 5, 9, 120), Qt::OffsetFromUTC, 3600);
     QCOMPARE(CsvRow(device, at), QStringLiteral("2024-03-07T14:05:09.120+01:00,215,3"));
-    QCOMPARE(SweepLines(device, at),
-             (QStringList{"2024-03-07T14:05:09.120+01:00", "  Temp, \"zewn.\": 215 °C", "  Stan: 3"}));
+    QCOMPARE(SweepLines(device, at), (QStringList{"2024-03-07T14:05:09.120+01:00",
+                                                  "  Temp, \"zewn.\": 215 °C", "  Stan: 3"}));
 }
 
 // Register kinds list their words; a password text is its value; texts

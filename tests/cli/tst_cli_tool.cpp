@@ -72,25 +72,33 @@ void TestCliTool::initTestCase()
              qPrintable(tcpSim.error()));
     QVERIFY2(udpSim.start({"--data", family, "--type", "DA404E", "--udp-port", "0", "--seed", "1"}),
              qPrintable(udpSim.error()));
-    QVERIFY2(protectedSim.start({"--data", family, "--type", "DT408", "--pty-link",
-                                 work("ttyPROT"), "--pprot", "1", "--pass", "1234", "--seed", "1"}),
+    QVERIFY2(protectedSim.start({"--data", family, "--type", "DT408", "--pty-link", work("ttyPROT"),
+                                 "--pprot", "1", "--pass", "1234", "--seed", "1"}),
              qPrintable(protectedSim.error()));
 
-    data->AddProfile("Rtu", {{"Type", "DT408"}, {"Engine", "0"},
-                             {"COM", "Symulator (" + work("ttyRTU") + ")"}, {"Baud", "19200"},
-                             {"adrModbus", "1"}, {"RejID", "1"}});
-    data->AddProfile("Tcp", {{"Type", "DT416T"}, {"Engine", "2"}, {"IP", "127.0.0.1"},
+    data->AddProfile("Rtu", {{"Type", "DT408"},
+                             {"Engine", "0"},
+                             {"COM", "Symulator (" + work("ttyRTU") + ")"},
+                             {"Baud", "19200"},
+                             {"adrModbus", "1"},
+                             {"RejID", "1"}});
+    data->AddProfile("Tcp", {{"Type", "DT416T"},
+                             {"Engine", "2"},
+                             {"IP", "127.0.0.1"},
                              {"Port", QString::number(tcpSim.tcpPort())}});
-    data->AddProfile("Udp", {{"Type", "DA404E"}, {"Engine", "1"}, {"IP", "127.0.0.1"},
+    data->AddProfile("Udp", {{"Type", "DA404E"},
+                             {"Engine", "1"},
+                             {"IP", "127.0.0.1"},
                              {"Port", QString::number(udpSim.udpPort())}});
-    data->AddProfile("Protected", {{"Type", "DT408"}, {"Engine", "0"},
+    data->AddProfile("Protected", {{"Type", "DT408"},
+                                   {"Engine", "0"},
                                    {"COM", "Symulator (" + work("ttyPROT") + ")"},
                                    {"adrModbus", "1"}});
     // Nothing listens on the discard port of the loopback.
-    data->AddProfile("Silent", {{"Type", "DA404E"}, {"Engine", "1"}, {"IP", "127.0.0.1"},
-                                {"Port", "9"}});
-    data->AddProfile("NoPort", {{"Type", "DT408"}, {"Engine", "0"},
-                                {"COM", "Nic (" + work("nothing") + ")"}});
+    data->AddProfile("Silent",
+                     {{"Type", "DA404E"}, {"Engine", "1"}, {"IP", "127.0.0.1"}, {"Port", "9"}});
+    data->AddProfile(
+        "NoPort", {{"Type", "DT408"}, {"Engine", "0"}, {"COM", "Nic (" + work("nothing") + ")"}});
 }
 
 void TestCliTool::cleanupTestCase()
@@ -116,12 +124,21 @@ void TestCliTool::configurationRoundTrip_data()
     QTest::addColumn<QString>("key");
     // a text the names file can only have from the instrument's names source
     QTest::addColumn<QString>("textLine");
-    QTest::newRow("RTU over a pty, names on the USB disk")
-        << "Rtu" << "DT408.cfg" << "nazwy.ini" << "RlHys1" << "Miejsce=Hala";
-    QTest::newRow("Modbus TCP, group names")
-        << "Tcp" << "DT416T.cfg" << "names.ini" << "Hi7" << "Uzytkownik=admin";
-    QTest::newRow("UDP, network name")
-        << "Udp" << "DA404E.cfg" << "names.ini" << "Avg2" << "NetBIOSName=DA404E";
+    QTest::newRow("RTU over a pty, names on the USB disk") << "Rtu"
+                                                           << "DT408.cfg"
+                                                           << "nazwy.ini"
+                                                           << "RlHys1"
+                                                           << "Miejsce=Hala";
+    QTest::newRow("Modbus TCP, group names") << "Tcp"
+                                             << "DT416T.cfg"
+                                             << "names.ini"
+                                             << "Hi7"
+                                             << "Uzytkownik=admin";
+    QTest::newRow("UDP, network name") << "Udp"
+                                       << "DA404E.cfg"
+                                       << "names.ini"
+                                       << "Avg2"
+                                       << "NetBIOSName=DA404E";
 }
 
 void TestCliTool::configurationRoundTrip()
@@ -138,7 +155,8 @@ void TestCliTool::configurationRoundTrip()
     QVERIFY2(saved.exitCode == 0, qPrintable(saved.Describe()));
     QCOMPARE(saved.out.split(u'\n', Qt::SkipEmptyParts),
              (QStringList{before + u'/' + cfgFile, before + u'/' + namesFile}));
-    const QStringList names = TextFiles::readLines1250(before + u'/' + namesFile).value_or(QStringList{});
+    const QStringList names =
+        TextFiles::readLines1250(before + u'/' + namesFile).value_or(QStringList{});
     QVERIFY2(names.contains(textLine), qPrintable(names.join(u'|')));
     bool isNumber = false;
     const int oldValue = IniValue(before + u'/' + cfgFile, key).toInt(&isNumber);
@@ -167,9 +185,15 @@ void TestCliTool::identifyAndMonitor_data()
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("type");
-    QTest::newRow("RTU over a pty") << "Rtu" << "408" << "DT408";
-    QTest::newRow("Modbus TCP") << "Tcp" << "-24556" << "DT416T";
-    QTest::newRow("UDP") << "Udp" << "404" << "DA404E";
+    QTest::newRow("RTU over a pty") << "Rtu"
+                                    << "408"
+                                    << "DT408";
+    QTest::newRow("Modbus TCP") << "Tcp"
+                                << "-24556"
+                                << "DT416T";
+    QTest::newRow("UDP") << "Udp"
+                         << "404"
+                         << "DA404E";
 }
 
 void TestCliTool::identifyAndMonitor()
@@ -196,7 +220,9 @@ void TestCliTool::identifyAndMonitor()
         QCOMPARE(row.count(u','), columns);
     }
     // one time line per sweep on stdout, the values indented below it
-    QCOMPARE(monitored.out.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression("^\\d")).size(), 2);
+    QCOMPARE(
+        monitored.out.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression("^\\d")).size(),
+        2);
 }
 
 void TestCliTool::protectedInstrument_data()
@@ -236,7 +262,8 @@ void TestCliTool::badInput_data()
     QTest::newRow("no command") << QStringList{} << "Give a command";
     QTest::newRow("unknown command") << QStringList{"erase", "Rtu"} << "Unknown command: erase";
     QTest::newRow("missing profile") << QStringList{"dump"} << "dump";
-    QTest::newRow("option of another command") << QStringList{"dump", "Rtu", "--verify"} << "--verify";
+    QTest::newRow("option of another command")
+        << QStringList{"dump", "Rtu", "--verify"} << "--verify";
     QTest::newRow("no sweeps") << QStringList{"monitor", "Rtu", "--sweeps", "0"} << "--sweeps";
     QTest::newRow("unknown option") << QStringList{"profiles", "--fast"} << "fast";
     QTest::newRow("missing data folder")
@@ -247,7 +274,8 @@ void TestCliTool::badInput_data()
     QTest::newRow("csv file that cannot be written")
         << QStringList{"monitor", "Rtu", "--csv", "/nonexistent/m.csv"} << "/nonexistent/m.csv";
     QTest::newRow("log file that cannot be written")
-        << QStringList{"identify", "Rtu", "--log", "/nonexistent/log.txt"} << "/nonexistent/log.txt";
+        << QStringList{"identify", "Rtu", "--log", "/nonexistent/log.txt"}
+        << "/nonexistent/log.txt";
 }
 
 void TestCliTool::badInput()
@@ -282,8 +310,10 @@ void TestCliTool::instrumentThatDoesNotAnswer_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("message");
-    QTest::newRow("UDP port without instrument") << "Silent" << "No answer from the device";
-    QTest::newRow("serial port that does not exist") << "NoPort" << "port does not exist";
+    QTest::newRow("UDP port without instrument") << "Silent"
+                                                 << "No answer from the device";
+    QTest::newRow("serial port that does not exist") << "NoPort"
+                                                     << "port does not exist";
 }
 
 void TestCliTool::instrumentThatDoesNotAnswer()

@@ -132,9 +132,13 @@ void TestConfigFolder::configFilePath_data()
     QTest::addColumn<QString>("defaultName");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("profile name") << QString() << "/f" << "/f/Hala 3.cfg";
-    QTest::newRow("description's name unchanged") << "DT408.CFG" << "/f" << "/f/DT408.CFG";
-    QTest::newRow("folder with separator") << QString() << "/f/" << "/f/Hala 3.cfg";
+    QTest::newRow("profile name") << QString() << "/f"
+                                  << "/f/Hala 3.cfg";
+    QTest::newRow("description's name unchanged") << "DT408.CFG"
+                                                  << "/f"
+                                                  << "/f/DT408.CFG";
+    QTest::newRow("folder with separator") << QString() << "/f/"
+                                           << "/f/Hala 3.cfg";
 }
 
 void TestConfigFolder::configFilePath()
@@ -165,8 +169,13 @@ void TestConfigFolder::namesFileLayout()
                  << QStringLiteral("Name=") + (real ? name : QString())
                  << QStringLiteral("Unit=") + (real ? unit : QString());
     }
-    expected << "[EtherNet]" << "NetBIOSName=DELVO1"
-             << "[Web]" << "Mode=2" << "Port=8080" << "Name=Hala" << "Pass=s3cret";
+    expected << "[EtherNet]"
+             << "NetBIOSName=DELVO1"
+             << "[Web]"
+             << "Mode=2"
+             << "Port=8080"
+             << "Name=Hala"
+             << "Pass=s3cret";
     QStringList written = fileLines(path("names.ini"));
     written.removeAll(QString());
     QCOMPARE(written, expected);
@@ -258,7 +267,8 @@ void TestConfigFolder::savingOverwritesAfterTheQuestionOnly()
 
     site->text = QStringLiteral("Nowa");
     SaveConfigFolder(*device, dir->path(), kDeviceName);
-    QCOMPARE(TinifilePlus(path("names.ini")).ReadString("Web", "Name", "?"), QStringLiteral("Nowa"));
+    QCOMPARE(TinifilePlus(path("names.ini")).ReadString("Web", "Name", "?"),
+             QStringLiteral("Nowa"));
     QCOMPARE(messages->questions.size(), 1);
 }
 
@@ -288,8 +298,7 @@ void TestConfigFolder::readingAFolderWithoutConfiguration()
 
     const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::NoConfiguration);
-    QCOMPARE(messages->messages,
-             QStringList{"Wybrany folder nie zawiera konfiguracji dla Hala 3"});
+    QCOMPARE(messages->messages, QStringList{"Wybrany folder nie zawiera konfiguracji dla Hala 3"});
     QCOMPARE(site->text, QStringLiteral("kept"));
     QVERIFY(!site->changed && !setpoint->changed);
 }
@@ -303,8 +312,8 @@ void TestConfigFolder::missingNamesFileGivesDefaults()
 
     const ConfigFolderReadResult result = ReadConfigFolder(*device, dir->path(), kDeviceName);
     QCOMPARE(result.status, ConfigFolderReadStatus::Read);
-    QCOMPARE(messages->messages, (QStringList{"Błędna wartość parametru Mode",
-                                              "Błędna wartość parametru Port"}));
+    QCOMPARE(messages->messages,
+             (QStringList{"Błędna wartość parametru Mode", "Błędna wartość parametru Port"}));
     for (const TParametr* p : {site, mode, port, webPass}) {
         QCOMPARE(p->text, QStringLiteral("?"));
         QVERIFY(p->changed);

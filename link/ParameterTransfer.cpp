@@ -16,6 +16,14 @@ bool isRegisterKind(const TParametr& p)
     return ParKinds::Register.contains(p.typ);
 }
 
+// What the configuration write sends: changed register parameters the
+// instrument lets one change. A read-only parameter marked changed (by a
+// configuration file that lists it) would only be refused.
+bool isToWrite(const TParametr& p)
+{
+    return p.changed && !p.readonly && isRegisterKind(p);
+}
+
 // Password values never reach the event log.
 bool isSecret(const TParametr& p)
 {
@@ -54,8 +62,7 @@ bool TDeviceNet::StartCfgWrite(bool rtcSynchro)
     TChannel& c = channel(edCh);
     int first = -1;
     for (int j = 0; j < c.NrOfPar(); ++j) {
-        const TParametr& p = *c.par[std::size_t(j)];
-        if (isRegisterKind(p) && p.changed) {
+        if (isToWrite(*c.par[std::size_t(j)])) {
             first = j;
             break;
         }
@@ -93,20 +100,25 @@ void TDeviceNet::ordReadAllModbusPar()
         ++c.akp;
     } while (c.akp < c.NrOfPar() && !isRegisterKind(*c.par[std::size_t(c.akp)]));
 
-    if (c.break_ == ChBreak::chBrParREadCancel) {
-        c.break_ = ChBreak::chBrNo;
-        c.state = ChState::chWait;
+    if (c.break_ == ChBreak::chBrParREadCancel)
+        finishFullRead(c, true);
+    else if (c.akp >= c.NrOfPar())
+        finishFullRead(c, false);
+    releaseAndNext();
+}
+
+void TDeviceNet::finishFullRead(TChannel& c, bool cancelled)
+{
+    c.break_ = ChBreak::chBrNo;
+    c.state = ChState::chWait;
+    if (cancelled) {
         log(c.name + QLatin1Char(' ') + Tr("odczyt konfiguracji urządzenia przerwany"));
         emit UM_ParReadBreak();
-        setBusyCursor(false);
-    } else if (c.akp >= c.NrOfPar()) {
-        c.break_ = ChBreak::chBrNo;
-        c.state = ChState::chWait;
+    } else {
         log(c.name + QLatin1Char(' ') + Tr("koniec odczytu konfiguracji urządzenia"));
         emit UM_ParReadEnd();
-        setBusyCursor(false);
     }
-    releaseAndNext();
+    setBusyCursor(false);
 }
 
 void TDeviceNet::sendCfgWriteRequest(TChannel& c)
@@ -148,7 +160,7 @@ bool TDeviceNet::advanceToNextChanged(TChannel& c)
 {
     for (int j = c.akp + 1; j < c.NrOfPar(); ++j) {
         const TParametr& p = *c.par[std::size_t(j)];
-        if (p.changed && isRegisterKind(p)) {
+        if (isToWrite(p)) {
             c.akp = j;
             Engine_->DataToSend = p.NrOfRej();
             setBusyCursor(true);

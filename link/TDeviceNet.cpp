@@ -270,16 +270,27 @@ void TDeviceNet::QueryService1()
         break;
     case ChState::chMeas:
     case ChState::chRecord:
-        if (const TParametr* value = c.currentData())
+        if (const TParametr* value = c.currentData()) {
             sendRead(c, value, value->NrOfRej());
+        } else {
+            // nothing to measure: the sweep is complete at once
+            c.state = ChState::chWait;
+            releaseAndNext();
+            return;
+        }
         break;
     case ChState::chCfgWrite:
         sendCfgWriteRequest(c);
         break;
     case ChState::chReadCfg:
         setBusyCursor(true);
-        if (const TParametr* p = c.akpar())
+        if (const TParametr* p = c.akpar()) {
             sendRead(c, p, p->NrOfRej());
+        } else {
+            finishFullRead(c, false);
+            releaseAndNext();
+            return;
+        }
         break;
     case ChState::chChNames:
         // The names request went out with the last initial read; this is a
@@ -441,6 +452,11 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
             log(c.name + QLatin1Char(' ') + Tr("Odczyt konfiguracji urządzenia przerwany"));
             emit UM_ParReadBreak();
             setBusyCursor(false);
+            break;
+        case ChState::chCfgWrite:
+            // The write is over; the front end must hear of it, or its busy
+            // cursor and changed marks would stay.
+            endCfgWrite(c);
             break;
         default:
             c.state = ChState::chWait;

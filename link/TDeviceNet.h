@@ -147,6 +147,7 @@ private:
     void sendCfgWriteRequest(TChannel& c);
     bool advanceToNextChanged(TChannel& c);
     void endCfgWrite(TChannel& c);
+    void finishFullRead(TChannel& c, bool cancelled);
 
     // handlers of good answers
     void ordCheck();

@@ -3,6 +3,7 @@
 #include "link/TDeviceNet.h"
 #include "support/RecordingMessages.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class TestLinkUnits : public QObject
@@ -18,6 +19,9 @@ private slots:
     void answerInStopStateIsIgnored();
     void answerWhilePausedReleasesEngine();
     void changeEngineKeepsEngineOfSameKind();
+    void writeGivenUpAfterFourFailuresIsReportedEnded();
+    void emptyTablesNeverHoldTheEngine();
+    void readOnlyParametersAreNotWritten();
 
 private:
     std::unique_ptr<TDeviceNet> makeLink(int monit = 1000, int record = 10000)
@@ -127,6 +131,50 @@ void TestLinkUnits::changeEngineKeepsEngineOfSameKind()
     link->ChangeEngine(tEngineType::etUDP2, QStringLiteral("8081"), QStringLiteral("127.0.0.1"));
     QCOMPARE(link->EngineType1(), tEngineType::etUDP2);
     QCOMPARE(link->channel().chNamesSource, chNamesSourceType::nsUDP);
+}
+
+void TestLinkUnits::writeGivenUpAfterFourFailuresIsReportedEnded()
+{
+    RecordingMessages messages;
+    auto link = makeLink();
+    QSignalSpy ended(link.get(), &TDeviceNet::UM_CfgWriteEnd);
+    link->blAsync = true;
+    link->channel().state = ChState::chCfgWrite;
+    link->channel().NoReplay = 3;
+    link->AnswerReceive(AnswerKind::ansErr);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(link->channel().state, ChState::chWait);
+    QCOMPARE(log.last(), QStringLiteral("CfWr-Koniec próby wysłania żądania DT408"));
+}
+
+void TestLinkUnits::emptyTablesNeverHoldTheEngine()
+{
+    auto link = makeLink();
+    QSignalSpy readEnd(link.get(), &TDeviceNet::UM_ParReadEnd);
+    link->blAsync = true;
+    link->channel().state = ChState::chMeas;
+    link->ordNext();
+    QCOMPARE(link->channel().state, ChState::chWait);
+    QVERIFY(!link->Engine()->Busy);
+
+    link->StartFullRead();
+    QCOMPARE(readEnd.count(), 1);
+    QCOMPARE(link->channel().state, ChState::chWait);
+    QVERIFY(!link->Engine()->Busy);
+}
+
+void TestLinkUnits::readOnlyParametersAreNotWritten()
+{
+    auto link = makeLink();
+    TParametr* fixed = link->channel().AppendParameter(ParType::ptDigit);
+    fixed->readonly = true;
+    fixed->changed = true;
+    QVERIFY(!link->StartCfgWrite(false));
+    TParametr* setting = link->channel().AppendParameter(ParType::ptDigit);
+    setting->changed = true;
+    link->channel().state = ChState::chWait;
+    QVERIFY(link->StartCfgWrite(false));
+    QCOMPARE(link->channel().akp, 1);
 }
 
 QTEST_GUILESS_MAIN(TestLinkUnits)

@@ -77,6 +77,18 @@ void TestTfMain::startUpSetsTitleProfilesAndPlacement()
     QCOMPARE(labelText(), QStringLiteral("Konfiguracja"));
     QCOMPARE(window->Settings().UiLang(), QStringLiteral("pl"));
     QCOMPARE(messages->messages, QStringList());
+
+    // the one link waits, disconnected, with the fixed start values
+    TDeviceNet* link = window->Link();
+    QVERIFY(link);
+    QCOMPARE(link->EngineType1(), tEngineType::etCOM);
+    QVERIFY(!link->Engine()->RdOpenEng());
+    QCOMPARE(link->CFGpath, app() + QStringLiteral("devicecfg/"));
+    QCOMPARE(link->channel().lang, QStringLiteral("pl"));
+    QCOMPARE(link->channel().adrModbus, 1);
+    QCOMPARE(link->IdRej, 1);
+    QCOMPARE(link->TmrM->interval(), 1000);
+    QCOMPARE(link->TmrR->interval(), 10000);
 }
 
 void TestTfMain::freshInstallationStartsInEnglishWithDefaultSize()

@@ -1,6 +1,7 @@
 #include "ui/main/TfMain.h"
 
 #include "app/SettingsKeys.h"
+#include "link/LinkConnection.h"
 #include "ui/common/WidgetPlacedWindow.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
@@ -16,6 +17,12 @@
 namespace {
 constexpr int kDefaultWidth = 620;
 constexpr int kDefaultHeight = 600;
+// The link is created before any profile is chosen: a serial engine on port
+// 1 at 2400 baud; a connect applies the profile's own transport.
+constexpr int kInitialPort = 1;
+constexpr int kInitialBaud = 2400;
+constexpr int kInitialMonitIntervalMs = 1000;
+constexpr int kInitialRecordIntervalMs = 10000;
 } // namespace
 
 TfMain::TfMain(const QString& appFolder, QWidget* parent) : QMainWindow(parent)
@@ -68,6 +75,19 @@ void TfMain::FormCreate(const QString& appFolder)
     CentreOnScreen(*this);
     settings_.ApplyPriority();
     log_.Start(settings_.Folders().CfgFolder, settings_.LogToFileSetting());
+    createLink();
+}
+
+void TfMain::createLink()
+{
+    link_ = std::make_unique<TDeviceNet>(1, this, kInitialMonitIntervalMs,
+                                         kInitialRecordIntervalMs, kInitialPort, kInitialBaud,
+                                         settings_.Folders().DeviceCfgFolder,
+                                         [this](const QString& message) { AddLog(message); });
+    TChannel& channel = link_->channel();
+    channel.lang = settings_.UiLang();
+    channel.adrModbus = 1;
+    link_->IdRej = 1;
 }
 
 void TfMain::fillProfileList()
@@ -103,6 +123,18 @@ void TfMain::FormClose()
     if (closed_ || startFailed_)
         return;
     closed_ = true;
+    if (link_) {
+        // a failure while letting go of the instrument must not keep the
+        // settings from being stored
+        try {
+            link_->channel().Stop();
+            link_->setBlAsync(false);
+            if (link_->Engine())
+                link_->Engine()->Busy = false;
+            PlugOut(*link_);
+        } catch (const std::exception&) {
+        }
+    }
     settings_.SaveOnClose(CmbDevices->currentIndex(), WidgetPlacedWindow(*this));
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/AppSettings.h"
 #include "app/EventLog.h"
+#include "link/TDeviceNet.h"
 
 #include <QMainWindow>
 
@@ -28,6 +29,8 @@ public:
 
     AppSettings& Settings() { return settings_; }
     EventLog& Log() { return log_; }
+    // The one link, created at start-up; nullptr when the start-up failed.
+    TDeviceNet* Link() const { return link_.get(); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -39,11 +42,13 @@ private:
     void FormCreate(const QString& appFolder);
     void FormActivate();
     void FormClose();
+    void createLink();
     void fillProfileList();
     void retranslate();
 
     AppSettings settings_;
     EventLog log_;
+    std::unique_ptr<TDeviceNet> link_;
     QLabel* LblDevices = nullptr;
     QComboBox* CmbDevices = nullptr;
     bool startFailed_ = false;

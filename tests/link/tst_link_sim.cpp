@@ -45,6 +45,7 @@ private slots:
     void cfgWriteHighestRegisterFirst_data();
     void cfgWriteHighestRegisterFirst();
     void cfgWriteSetsClockFromComputer();
+    void passwordWriteIsMaskedInLog();
     void cfgWriteRequestedDuringSweep();
     void noAnswerEndsWrite();
     void threeFailuresLoggedFourthGivesUp();
@@ -309,6 +310,24 @@ void TestLinkSim::cfgWriteSetsClockFromComputer()
     QCOMPARE(rig.logCount(QStringLiteral(" zatwierdzona")), 1);
     // the clock now shows the computer's time
     QVERIFY(qAbs(clock->valdt().secsTo(QDateTime::currentDateTime())) < 5);
+}
+
+void TestLinkSim::passwordWriteIsMaskedInLog()
+{
+    LinkRig rig;
+    QVERIFY2(rig.startSim(QStringLiteral("DT408"), Transport::Rtu), qPrintable(rig.sim.error()));
+    QVERIFY(rig.connect());
+    QVERIFY(rig.waitForMeasSteps(1));
+    TChannel& c = rig.channel();
+    TParametr* password = c.par[std::size_t(c.passIndex)].get();
+    QCOMPARE(password->Name, QStringLiteral("Pass"));
+    password->setVal(4321);
+    password->changed = true;
+    QVERIFY(rig.link->StartCfgWrite(false));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.cfgWriteEnds, 1, 10000);
+    QCOMPARE(rig.simWrites().value(0).second, 4321);
+    QCOMPARE(rig.logCount(QStringLiteral("Zmiana DT408 Pass=****")), 1);
+    QCOMPARE(rig.logCount(password->vals()), 0);
 }
 
 void TestLinkSim::cfgWriteRequestedDuringSweep()

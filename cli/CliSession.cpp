@@ -22,11 +22,6 @@ namespace {
 constexpr int kWatchdogSlackMs = 3000;
 constexpr int kWatchdogReplies = 4;
 constexpr int kInterruptPollMs = 100;
-// The serial engine the link is created with, as the program creates it;
-// connecting applies the profile's port.
-constexpr int kInitialComPort = 1;
-constexpr int kInitialBaud = 2400;
-constexpr int kRecordIntervalMs = 10000;
 
 } // namespace
 
@@ -35,14 +30,13 @@ CliSession::CliSession(const CliEnvironment& environment, const ConnectionSettin
     : environment_(environment), profile_(profile), options_(options), messages_(messages),
       log_(log)
 {
-    link_ = std::make_unique<TDeviceNet>(
-        1, nullptr, options_.monitIntervalMs, kRecordIntervalMs, kInitialComPort, kInitialBaud,
-        environment_.folders.DeviceCfgFolder,
+    link_ = CreateProgramLink(
+        nullptr, options_.monitIntervalMs, environment_.folders.DeviceCfgFolder,
         [this](const QString& line) {
             log_.AddLog(line);
             scheduleStateCheck();
         },
-        options_.engine);
+        environment_.language, options_.engine);
     messages_.SetListener([this] { scheduleStateCheck(); });
 
     connect(link_.get(), &TDeviceNet::UM_MeasStep, this, &CliSession::onMeasStep);

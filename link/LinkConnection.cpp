@@ -5,6 +5,10 @@
 
 namespace {
 
+constexpr int kInitialComPort = 1;
+constexpr int kInitialBaud = 2400;
+constexpr int kRecordIntervalMs = 10000;
+
 void log(TDeviceNet& link, const QString& line)
 {
     if (link.Add_Log)
@@ -27,6 +31,19 @@ void selectEngine(TDeviceNet& link, const ConnectionSettings& profile)
 }
 
 } // namespace
+
+std::unique_ptr<TDeviceNet> CreateProgramLink(QObject* owner, int monitIntervalMs,
+                                              const QString& deviceCfgFolder, procAddLog addLog,
+                                              const QString& lang, EngineOptions options)
+{
+    auto link = std::make_unique<TDeviceNet>(1, owner, monitIntervalMs, kRecordIntervalMs,
+                                             kInitialComPort, kInitialBaud, deviceCfgFolder,
+                                             std::move(addLog), options);
+    link->channel().lang = lang;
+    link->channel().adrModbus = 1;
+    link->IdRej = 1;
+    return link;
+}
 
 bool PlugIn(TDeviceNet& link, const ConnectionSettings& profile, const QString& profilesFile,
             int monitIntervalMs)

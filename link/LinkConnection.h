@@ -3,8 +3,17 @@
 #pragma once
 
 #include "app/ConnectionProfiles.h"
+#include "link/TDeviceNet.h"
 
-class TDeviceNet;
+#include <memory>
+
+// The program's one link as it is created before any profile is chosen: one
+// channel, a serial engine on port 1 at 2400 baud (a connect applies the
+// profile's own transport), Modbus address 1, identification register 1,
+// the record period 10 s.
+std::unique_ptr<TDeviceNet> CreateProgramLink(QObject* owner, int monitIntervalMs,
+                                              const QString& deviceCfgFolder, procAddLog addLog,
+                                              const QString& lang, EngineOptions options = {});
 
 // Applies the profile to the link, opens the engine and, when it opened,
 // starts identification and polling. False when the engine did not open

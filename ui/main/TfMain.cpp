@@ -17,12 +17,8 @@
 namespace {
 constexpr int kDefaultWidth = 620;
 constexpr int kDefaultHeight = 600;
-// The link is created before any profile is chosen: a serial engine on port
-// 1 at 2400 baud; a connect applies the profile's own transport.
-constexpr int kInitialPort = 1;
-constexpr int kInitialBaud = 2400;
+// The settings' polling period is applied at connect.
 constexpr int kInitialMonitIntervalMs = 1000;
-constexpr int kInitialRecordIntervalMs = 10000;
 } // namespace
 
 TfMain::TfMain(const QString& appFolder, QWidget* parent) : QMainWindow(parent)
@@ -80,14 +76,9 @@ void TfMain::FormCreate(const QString& appFolder)
 
 void TfMain::createLink()
 {
-    link_ = std::make_unique<TDeviceNet>(1, this, kInitialMonitIntervalMs,
-                                         kInitialRecordIntervalMs, kInitialPort, kInitialBaud,
-                                         settings_.Folders().DeviceCfgFolder,
-                                         [this](const QString& message) { AddLog(message); });
-    TChannel& channel = link_->channel();
-    channel.lang = settings_.UiLang();
-    channel.adrModbus = 1;
-    link_->IdRej = 1;
+    link_ = CreateProgramLink(this, kInitialMonitIntervalMs, settings_.Folders().DeviceCfgFolder,
+                              [this](const QString& message) { AddLog(message); },
+                              settings_.UiLang());
 }
 
 void TfMain::fillProfileList()

@@ -225,6 +225,14 @@ void TinifilePlus::EndUpdate()
         store();
 }
 
+void TinifilePlus::CancelUpdate()
+{
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    dirty_ = false;
+    loaded_ = false;
+}
+
 const TinifilePlus::Section* TinifilePlus::findSection(const QString& name) const
 {
     const QString wanted = name.trimmed();
@@ -336,6 +344,38 @@ QStringList TinifilePlus::ReadSection(const QString& section) const
     return keys;
 }
 
+QList<std::pair<QString, QString>> TinifilePlus::ReadSectionValues(const QString& section) const
+{
+    load();
+    QList<std::pair<QString, QString>> values;
+    const Section* s = findSection(section);
+    if (!s)
+        return values;
+    QString key;
+    QString value;
+    for (const QString& line : s->lines)
+        if (isKeyLine(line, &key, &value))
+            values.append({key, value.left(kMaxValueLength)});
+    return values;
+}
+
+void TinifilePlus::ReplaceWithSection(const QString& section,
+                                      const QList<std::pair<QString, QString>>& values)
+{
+    checkName(fileName_, section, false);
+    QStringList lines{QLatin1Char('[') + section.trimmed() + QLatin1Char(']')};
+    for (const auto& [key, value] : values) {
+        checkName(fileName_, key, true);
+        lines.append(key.trimmed() + QLatin1Char('=') + oneLine(value));
+    }
+    const QString error = TextFiles::writeLines1250(fileName_, lines);
+    // Whatever was held in memory is not the file any more.
+    loaded_ = false;
+    dirty_ = false;
+    if (!error.isEmpty())
+        throw TIniError(fileName_, error);
+}
+
 bool TinifilePlus::SectionExists(const QString& section) const
 {
     return !ReadSection(section).isEmpty();
@@ -356,6 +396,14 @@ void TinifilePlus::EraseSection(const QString& section)
         sections_.removeIf([&](const Section& s) { return sameName(s.name, wanted); });
     if (removed > 0)
         store();
+}
+
+void TinifilePlus::Clear()
+{
+    load();
+    preamble_.clear();
+    sections_.clear();
+    store();
 }
 
 void TinifilePlus::DeleteKey(const QString& section, const QString& key)

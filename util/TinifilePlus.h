@@ -14,6 +14,7 @@
 #include <QVector>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // Raised when a write cannot be stored; the file is left as it was.
 class TIniError : public std::runtime_error
@@ -51,10 +52,24 @@ public:
     QStringList ReadSections() const;
     // Key names of a section in file order.
     QStringList ReadSection(const QString& section) const;
+    // Key names and values of a section in file order, each value as
+    // ReadString reads it (a repeated key is listed each time). One pass
+    // over the section, for readers of thousands of keys.
+    QList<std::pair<QString, QString>> ReadSectionValues(const QString& section) const;
+    // Replaces the whole file, in one file replacement, by one section
+    // holding these keys and values in this order; for files that are
+    // written whole (configuration files). Names are checked as by
+    // WriteString; a TIniError leaves the file as it was.
+    void ReplaceWithSection(const QString& section,
+                            const QList<std::pair<QString, QString>>& values);
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
+    // Forgets every section and line, stored as any write is. Between
+    // BeginUpdate and EndUpdate it lets a writer replace a file whole in one
+    // replacement: the file on disk never passes through an empty state.
+    void Clear();
 
     // Window placement in the section named after the window (WindowPlacement.cpp).
     // SavePosition writes State "Max" alone for a maximized window; otherwise
@@ -72,6 +87,10 @@ public:
     // as one file replacement by EndUpdate; for writers of thousands of keys.
     void BeginUpdate();
     void EndUpdate();
+    // Ends a batch like EndUpdate, but the outermost batch's changes are
+    // dropped instead of stored: the file stays as it was and is read again
+    // at the next access. For writers whose batch failed part way.
+    void CancelUpdate();
 
     // Parses an INI integer: decimal with optional sign, or hexadecimal
     // after "$" or "0x" (up to 32 bits, two's complement). nullopt otherwise.

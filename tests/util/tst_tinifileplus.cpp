@@ -48,6 +48,12 @@ private slots:
     void eraseSectionRemovesEveryCopy();
     void eraseMissingSectionLeavesFileAlone();
     void deleteKeyRemovesEveryCopy();
+    void readSectionValuesAsReadStringReadsThem();
+    void replaceWithSectionReplacesTheWholeFile();
+    void clearInABatchReplacesTheFileOnce();
+    void cancelledBatchLeavesTheFile();
+    void replaceWithSectionRefusesBadNamesAndKeepsTheFile_data();
+    void replaceWithSectionRefusesBadNamesAndKeepsTheFile();
     void updateBatchStoresOnceAtEnd();
     void changesByAnotherWriterAreSeen();
 
@@ -359,6 +365,82 @@ void TestTinifilePlus::deleteKeyRemovesEveryCopy()
     ini.DeleteKey(QStringLiteral("s"), QStringLiteral("k"));
     QCOMPARE(readFile(path()), QByteArray("[s]\r\nj=2\r\n"));
     QVERIFY(!ini.ValueExists(QStringLiteral("s"), QStringLiteral("k")));
+}
+
+void TestTinifilePlus::readSectionValuesAsReadStringReadsThem()
+{
+    const QByteArray longValue(3000, 'x');
+    writeFile(path(), "[a]\r\nz=0\r\n[S]\r\n k = 1 \r\n; note=2\r\ngarbage\r\nK=3\r\nlong=" + longValue +
+                          "\r\n[s]\r\nlater=4\r\n");
+    const TinifilePlus ini(path());
+    const QList<std::pair<QString, QString>> expected{
+        {"k", "1"}, {"K", "3"}, {"long", QString(TinifilePlus::kMaxValueLength, u'x')}};
+    QCOMPARE(ini.ReadSectionValues(QStringLiteral("s")), expected);
+    QCOMPARE(ini.ReadSectionValues(QStringLiteral("missing")), (QList<std::pair<QString, QString>>{}));
+}
+
+void TestTinifilePlus::replaceWithSectionReplacesTheWholeFile()
+{
+    writeFile(path(), "; notes\r\n[Old]\r\nk=1\r\n");
+    TinifilePlus ini(path());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Old"), QStringLiteral("k"), 0), 1);
+    ini.ReplaceWithSection(QStringLiteral(" New "), {{"a", "1"}, {" b ", "two\r\nlines"}});
+    QCOMPARE(readFile(path()), QByteArray("[New]\r\na=1\r\nb=two  lines\r\n"));
+    QCOMPARE(ini.ReadSections(), QStringList{QStringLiteral("New")});
+}
+
+void TestTinifilePlus::clearInABatchReplacesTheFileOnce()
+{
+    writeFile(path(), "; notes\r\n[Old]\r\nk=1\r\n");
+    TinifilePlus ini(path());
+    ini.BeginUpdate();
+    ini.Clear();
+    QCOMPARE(readFile(path()), QByteArray("; notes\r\n[Old]\r\nk=1\r\n"));
+    ini.WriteString(QStringLiteral("New"), QStringLiteral("a"), QStringLiteral("1"));
+    // A refused write inside the batch leaves the old file on disk.
+    QVERIFY_THROWS_EXCEPTION(TIniError, ini.WriteString(QStringLiteral("New"), QStringLiteral("b=c"), {}));
+    QCOMPARE(readFile(path()), QByteArray("; notes\r\n[Old]\r\nk=1\r\n"));
+    ini.EndUpdate();
+    QCOMPARE(readFile(path()), QByteArray("[New]\r\na=1\r\n"));
+
+    ini.Clear();
+    QCOMPARE(readFile(path()), QByteArray());
+}
+
+void TestTinifilePlus::cancelledBatchLeavesTheFile()
+{
+    writeFile(path(), "[s]\r\nk=1\r\n");
+    TinifilePlus ini(path());
+    ini.BeginUpdate();
+    ini.EraseSection(QStringLiteral("s"));
+    ini.WriteString(QStringLiteral("t"), QStringLiteral("j"), QStringLiteral("2"));
+    ini.CancelUpdate();
+    QCOMPARE(readFile(path()), QByteArray("[s]\r\nk=1\r\n"));
+    QCOMPARE(ini.ReadInteger(QStringLiteral("s"), QStringLiteral("k"), 0), 1);
+    QVERIFY(!ini.ValueExists(QStringLiteral("t"), QStringLiteral("j")));
+    ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("3"));
+    QCOMPARE(readFile(path()), QByteArray("[s]\r\nk=3\r\n"));
+}
+
+void TestTinifilePlus::replaceWithSectionRefusesBadNamesAndKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("section with bracket") << "a]b" << "k";
+    QTest::newRow("empty section") << " " << "k";
+    QTest::newRow("key with equals sign") << "s" << "a=b";
+    QTest::newRow("key like a comment") << "s" << ";k";
+}
+
+void TestTinifilePlus::replaceWithSectionRefusesBadNamesAndKeepsTheFile()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    writeFile(path(), "[s]\r\nk=1\r\n");
+    TinifilePlus ini(path());
+    QVERIFY_THROWS_EXCEPTION(TIniError,
+                             ini.ReplaceWithSection(section, {{"ok", "1"}, {key, "2"}}));
+    QCOMPARE(readFile(path()), QByteArray("[s]\r\nk=1\r\n"));
 }
 
 void TestTinifilePlus::updateBatchStoresOnceAtEnd()

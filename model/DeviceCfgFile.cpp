@@ -5,13 +5,12 @@
 // the keys Name1 .. Namen; a period is stored as the instrument holds it
 // (seconds divided by its factor).
 #include "model/TDevice.h"
-#include "util/TextFiles.h"
 #include "util/TextUtils.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
 
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 
@@ -54,40 +53,49 @@ QVector<CfgEntry> cfgEntries(const TDevice& device)
     return entries;
 }
 
-// Holds the file's content as read once for all the keys looked up.
-class IniSnapshot
+// The values of a section by key, read in one pass. Key names match
+// without regard to case, as the INI file compares them, and of a repeated
+// key the first counts.
+class SectionValues
 {
 public:
-    explicit IniSnapshot(TinifilePlus& ini) : ini_(ini) { ini_.BeginUpdate(); }
-    ~IniSnapshot() { ini_.EndUpdate(); }
-    IniSnapshot(const IniSnapshot&) = delete;
-    IniSnapshot& operator=(const IniSnapshot&) = delete;
+    SectionValues(const TinifilePlus& ini, const QString& section)
+    {
+        for (const auto& [key, value] : ini.ReadSectionValues(section)) {
+            const QString folded = key.toCaseFolded();
+            if (!values_.contains(folded))
+                values_.insert(folded, value);
+        }
+    }
+    bool has(const QString& key) const { return values_.contains(fold(key)); }
+    // As TinifilePlus::ReadInteger: the default when missing or malformed.
+    int integer(const QString& key, int def) const
+    {
+        return TinifilePlus::ParseInteger(values_.value(fold(key))).value_or(def);
+    }
 
 private:
-    TinifilePlus& ini_;
+    static QString fold(const QString& key) { return key.trimmed().toCaseFolded(); }
+    QHash<QString, QString> values_;
 };
 
 } // namespace
 
 void TDevice::SaveCfgToFile(const QString& filename) const
 {
-    const QVector<CfgEntry> entries = cfgEntries(*this);
-    // An existing file is replaced, not merged into.
-    if (const QString error = TextFiles::writeBytesAtomic(filename, QByteArray()); !error.isEmpty())
-        throw TIniError(filename, error);
-    TinifilePlus ini(filename);
-    ini.BeginUpdate();
-    for (const CfgEntry& entry : entries)
-        ini.WriteInteger(sNameDeviceID, entry.key, entry.value);
-    ini.EndUpdate();
+    QList<std::pair<QString, QString>> values;
+    for (const CfgEntry& entry : cfgEntries(*this))
+        values.append({entry.key, QString::number(entry.value)});
+    // One replacement of the whole file: an existing file is replaced, not
+    // merged into, and is never seen empty or half written.
+    TinifilePlus(filename).ReplaceWithSection(sNameDeviceID, values);
 }
 
 QString TDevice::ReadCfgFromFile(const QString& filename)
 {
     if (!QFileInfo::exists(filename))
         throw TIniError(filename, Tr("Plik nie istnieje"));
-    TinifilePlus ini(filename);
-    const IniSnapshot snapshot(ini);
+    const TinifilePlus ini(filename);
     if (const QString error = ini.ReadError(); !error.isEmpty())
         throw TIniError(filename, error);
     const QStringList sections = ini.ReadSections();
@@ -95,12 +103,9 @@ QString TDevice::ReadCfgFromFile(const QString& filename)
         throw TIniError(filename, Tr("Plik nie zawiera żadnej sekcji"));
     // The type the file was saved for is not checked: matching keys are
     // what makes a file fit.
-    const QString section = sections.first();
-    // Key names match without regard to case, as the INI file compares them.
-    QSet<QString> keys;
-    for (const QString& key : ini.ReadSection(section))
-        keys.insert(key.toLower());
-    const auto has = [&keys](const QString& key) { return keys.contains(key.toLower()); };
+    // One pass over the section: looking each key up in the file would make
+    // a description of thousands of parameters take minutes.
+    const SectionValues values(ini, sections.first());
 
     bool missing = false;
     QString missingName;
@@ -111,12 +116,12 @@ QString TDevice::ReadCfgFromFile(const QString& filename)
             continue;
         const int registers = p->NrOfRej();
         if (registers == 1) {
-            if (!has(p->Name)) {
+            if (!values.has(p->Name)) {
                 missing = true;
                 missingName = p->Name;
                 continue;
             }
-            qint64 value = ini.ReadInteger(section, p->Name, static_cast<int>(p->firm()));
+            qint64 value = values.integer(p->Name, static_cast<int>(p->firm()));
             // Files of programs that wrote every word signed.
             if (p->typ == ParType::ptEditHex && value < 0 && value >= -0x8000)
                 value += 0x10000;
@@ -126,13 +131,12 @@ QString TDevice::ReadCfgFromFile(const QString& filename)
         }
         for (int j = 0; j < registers; ++j) {
             const QString key = p->Name + QString::number(j + 1);
-            if (!has(key)) {
+            if (!values.has(key)) {
                 missing = true;
                 continue;
             }
             const auto word = static_cast<std::size_t>(j);
-            p->tval.wr[word] =
-                static_cast<quint16>(ini.ReadInteger(section, key, p->tfirm.wr[word]));
+            p->tval.wr[word] = static_cast<quint16>(values.integer(key, p->tfirm.wr[word]));
             p->changed = true;
         }
     }

@@ -63,6 +63,8 @@ private slots:
     void unreadableFilesAreErrors_data();
     void unreadableFilesAreErrors();
     void thousandsOfKeys();
+    void largestTableRoundTrips();
+    void refusedSaveKeepsTheOldFile();
 
 private:
     QString path(const QString& name) const { return dir->filePath(name); }
@@ -303,6 +305,38 @@ void TestCfgFiles::thousandsOfKeys()
 
     device->SaveCfgToFile(file);
     QCOMPARE(TinifilePlus(file).ReadSection(QStringLiteral("T")).size(), 200);
+}
+
+// The description reader allows one parameter per register address; a
+// configuration of that many is saved and read back in one pass each (a
+// lookup per key made this take minutes).
+void TestCfgFiles::largestTableRoundTrips()
+{
+    constexpr int kParameters = 0x10000;
+    for (int i = 0; i < kParameters; ++i) {
+        TParametr* p = addParameter(*device, ParType::ptEditHex, QStringLiteral("P%1").arg(i));
+        p->adr = quint16(i);
+        setLimits(p, 0, 0xFFFF);
+        p->tval.wr[0] = quint16(kParameters - 1 - i);
+    }
+    const QString file = path(QStringLiteral("t.cfg"));
+    device->SaveCfgToFile(file);
+    for (const auto& p : device->par)
+        p->tval.wr[0] = 0;
+
+    QCOMPARE(device->ReadCfgFromFile(file), QString());
+    for (int i = 0; i < kParameters; ++i)
+        QCOMPARE(device->par[std::size_t(i)]->tval.wr[0], quint16(kParameters - 1 - i));
+}
+
+void TestCfgFiles::refusedSaveKeepsTheOldFile()
+{
+    const QString file = path(QStringLiteral("t.cfg"));
+    writeFile(file, "[T]\r\nD=5\r\n");
+    addParameter(*device, ParType::ptDigit, QStringLiteral("D"))->tval.wr[0] = 2;
+    device->sNameDeviceID = QStringLiteral("T]x"); // no section name
+    QVERIFY_THROWS_EXCEPTION(TIniError, device->SaveCfgToFile(file));
+    QCOMPARE(fileBytes(file), QByteArray("[T]\r\nD=5\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCfgFiles)

@@ -2,7 +2,6 @@
 
 #include "model/TDevice.h"
 #include "util/CodePage1250.h"
-#include "util/TextFiles.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
@@ -135,11 +134,12 @@ QVector<RparINI> TextParameterLines(const TDevice& device)
 void SaveFileINICFG(TDevice& device, const QString& fileName, int maxch)
 {
     const QVector<RparINI> lines = TextParameterLines(device);
-    // An existing file is replaced, not merged into.
-    if (const QString error = TextFiles::writeBytesAtomic(fileName, QByteArray()); !error.isEmpty())
-        throw TIniError(fileName, error);
+    // An existing file is replaced, not merged into, in one replacement at
+    // EndUpdate: never seen empty or half written, and kept as it was when
+    // a write is refused.
     TinifilePlus ini(fileName);
     ini.BeginUpdate();
+    ini.Clear();
     const int channels = std::min(device.NrOfMeas(), device.NrOfData());
     for (int n = 1; n <= channels; ++n) {
         const TParametr& d = *device.data[std::size_t(n - 1)];

@@ -48,6 +48,7 @@ private slots:
     void namesFileLayout();
     void unitsOfAnInstrumentWritingDegreesAsStars();
     void textsOutsideTheCodePageBecomeQuestionMarks();
+    void refusedNamesFileKeepsTheOldOne();
 
     void savesBothFilesAndReadsThemBack();
     void savingOverwritesAfterTheQuestionOnly();
@@ -183,6 +184,16 @@ void TestConfigFolder::namesFileLayout()
     for (const TParametr* p : {site, mode, port, webPass, netbios})
         QVERIFY2(!p->changed, qPrintable(p->Name));
     QVERIFY(messages->messages.isEmpty());
+}
+
+// A names file that cannot be written whole (here a key name the description
+// got wrong) leaves the old file as it was, not an emptied one.
+void TestConfigFolder::refusedNamesFileKeepsTheOldOne()
+{
+    writeLines(path("names.ini"), {"[Chan1]", "Name=Stara"});
+    site->keyname = QStringLiteral("Na=me");
+    QVERIFY_THROWS_EXCEPTION(TIniError, SaveFileINICFG(*device, path("names.ini")));
+    QCOMPARE(fileLines(path("names.ini")), (QStringList{"[Chan1]", "Name=Stara"}));
 }
 
 // Saved as "*C", read back: the parameter holds "*C", the tree shows "°C"

@@ -69,11 +69,13 @@ QString SaveProfile(TinifilePlus& profiles, const ProfileRecord& r, ProfileSaveM
     if (mode == ProfileSaveMode::Add && profiles.SectionExists(r.name))
         return Tr("Wybrana nazwa urzadzenia jest już używana");
     try {
+        // A rename is one replacement of the file with the rest: the profile
+        // is never lost between erasing its old name and writing the new one.
+        profiles.BeginUpdate();
         if (mode == ProfileSaveMode::Edit && !oldName.isEmpty() &&
             oldName.compare(r.name, Qt::CaseInsensitive) != 0)
             profiles.EraseSection(oldName);
         const QString& s = r.name;
-        profiles.BeginUpdate();
         profiles.WriteString(s, QStringLiteral("Type"), r.type);
         profiles.WriteString(s, QStringLiteral("Interface"), r.interfaceText);
         profiles.WriteString(s, QStringLiteral("Name"), r.name);
@@ -96,10 +98,8 @@ QString SaveProfile(TinifilePlus& profiles, const ProfileRecord& r, ProfileSaveM
         }
         profiles.EndUpdate();
     } catch (const TIniError&) {
-        try {
-            profiles.EndUpdate();
-        } catch (const TIniError&) {
-        }
+        // Nothing of a failed save reaches the file, the old name included.
+        profiles.CancelUpdate();
         return Tr("Błąd zapisu pliku ") + profiles.FileName() + QStringLiteral(" - ") +
                Tr("sprawdź uprawnienia");
     }

@@ -19,6 +19,7 @@ private slots:
     void saveWritesOnlyTheTransportsKeysInOrder();
     void addRefusesAUsedNameWhateverItsCase();
     void editUnderANewNameErasesTheOldSection();
+    void failedEditKeepsTheOldProfile();
     void removeSelectsThePreviousEntry_data();
     void removeSelectsThePreviousEntry();
     void proposalSkipsTakenNames();
@@ -142,6 +143,19 @@ void TestConnectionProfiles::editUnderANewNameErasesTheOldSection()
     r.name = QStringLiteral("B");
     QCOMPARE(SaveProfile(*ini, r, ProfileSaveMode::Edit, QStringLiteral("A")), QString());
     QCOMPARE(ini->ReadSections(), QStringList{"B"});
+}
+
+void TestConnectionProfiles::failedEditKeepsTheOldProfile()
+{
+    ProfileRecord r;
+    r.name = QStringLiteral("A");
+    r.type = QStringLiteral("DT408");
+    QCOMPARE(SaveProfile(*ini, r, ProfileSaveMode::Add), QString());
+    const QByteArray before = TextFiles::readBytes(ini->FileName()).value_or("?");
+    r.name = QStringLiteral("B]"); // no section name
+    QVERIFY(!SaveProfile(*ini, r, ProfileSaveMode::Edit, QStringLiteral("A")).isEmpty());
+    QCOMPARE(TextFiles::readBytes(ini->FileName()).value_or("?"), before);
+    QCOMPARE(ini->ReadString(QStringLiteral("A"), QStringLiteral("Type"), {}), QStringLiteral("DT408"));
 }
 
 void TestConnectionProfiles::removeSelectsThePreviousEntry_data()

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 EventLog::EventLog(Clock clock, const QLocale& locale, QObject* parent)
     : QObject(parent), clock_(std::move(clock)), locale_(locale),
       longTimeFormat_(LongTimeFormat(locale))
@@ -74,9 +76,23 @@ bool EventLog::fileHoldsAllButLast() const
     return file.isFile() && file.size() == writtenBytes_;
 }
 
+// A killed program must leave a whole file, never half a line. An append is
+// one write(2), and Linux copies a write into the file a page at a time,
+// acting on a kill only between pages: an append that stays within the
+// file's last page lands whole or not at all. A line that would reach into
+// the next page (about once per 4 KiB of log) is written by replacing the
+// file instead, which the rotation keeps below 10001 lines.
+bool EventLog::appendStaysInOnePage(qint64 bytes) const
+{
+    static const qint64 pageSize = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    return writtenBytes_ % pageSize + bytes <= pageSize;
+}
+
 void EventLog::writeFile()
 {
-    const QString error = fileHoldsAllButLast() ? appendLastLine() : rewriteFile();
+    const bool append = fileHoldsAllButLast() &&
+                        appendStaysInOnePage(TextFiles::encodeLines1250({lines_.last()}).size());
+    const QString error = append ? appendLastLine() : rewriteFile();
     lastWriteError_ = error;
     if (error.isEmpty()) {
         writtenLines_ = lines_.size();

@@ -6,9 +6,11 @@
 //
 // The file is kept equal to LogLines cheaply: a new line is appended when the
 // file already holds every earlier line (as recorded after the last
-// successful write, and its size still as written); otherwise - logging
-// switched on mid-run, after a rotation, after a failed write, or a file
-// changed by someone else - the file is rewritten whole, atomically.
+// successful write, and its size still as written) and the line stays within
+// the file's last page (so a killed program never leaves half a line);
+// otherwise - logging switched on mid-run, after a rotation, after a failed
+// write, a file changed by someone else, or a line reaching into the next
+// page - the file is rewritten whole, atomically.
 #pragma once
 
 #include <QDateTime>
@@ -74,6 +76,7 @@ private:
     void addScreenLine(const QString& message);
     void writeFile();
     bool fileHoldsAllButLast() const;
+    bool appendStaysInOnePage(qint64 bytes) const;
     QString appendLastLine();
     QString rewriteFile();
     void rotate();

@@ -24,6 +24,7 @@ private slots:
     void noFileWhileLoggingIsOff();
     void fileHoldsEveryLineInWindows1250WithCrLf();
     void nextLineIsAppendedToTheSameFile();
+    void lineReachingIntoTheNextPageReplacesTheFile();
     void switchingOnMidRunWritesTheWholeRun();
     void fileChangedByOthersIsRewrittenWhole();
     void failedWritesLoseNoLine_data();
@@ -121,6 +122,23 @@ void TestEventLog::nextLineIsAppendedToTheSameFile()
     // a rewrite replaces the file (new inode); an append keeps it
     QCOMPARE(fileInode(), inode);
     QCOMPARE(fileBytes(), QByteArray("14:05:09 a\r\n14:05:09 b\r\n14:05:09 c\r\n"));
+}
+
+// An append that crosses a page boundary could be cut by a kill between the
+// pages; such a line goes in by replacing the file.
+void TestEventLog::lineReachingIntoTheNextPageReplacesTheFile()
+{
+    log->AddLog(QString(4065, u'x')); // "14:05:09 ", 4065 bytes and CR LF: 4076 bytes
+    const quint64 first = fileInode();
+    log->AddLog(QStringLiteral("seven")); // 16 bytes: up to 4092
+    QCOMPARE(fileInode(), first);
+    log->AddLog(QStringLiteral("next")); // 15 bytes would end at 4107, in the second page
+    QVERIFY(fileInode() != first);
+    const quint64 second = fileInode();
+    log->AddLog(QStringLiteral("then"));
+    QCOMPARE(fileInode(), second);
+    QCOMPARE(fileBytes().size(), 4076 + 16 + 15 + 15);
+    QVERIFY(fileBytes().endsWith("14:05:09 next\r\n14:05:09 then\r\n"));
 }
 
 void TestEventLog::switchingOnMidRunWritesTheWholeRun()

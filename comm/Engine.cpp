@@ -109,6 +109,7 @@ void TEngine::BeginRequest(RequestKind kind)
     outstanding = true;
     ++requestSeq;
     requestKind = kind;
+    emit requestBegun();
 }
 
 void TEngine::EndRequest(AnswerKind outcome)

@@ -74,6 +74,12 @@ public:
 
     bool RequestOutstanding() const { return outstanding; }
 
+signals:
+    // A request has begun (a register request or a names read); its one
+    // outcome follows through Order. Lets diagnostics and long-run tests
+    // count requests against outcomes.
+    void requestBegun();
+
 protected:
     TEngine(QObject* AOwner, int replyTimeoutMs);
 

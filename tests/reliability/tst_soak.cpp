@@ -1,0 +1,345 @@
+// The link against a faulty virtual instrument for a while, over each
+// transport: a tenth of the answers lost, a twentieth with a broken CRC,
+// answers delayed up to a little past the reply time-out (so late answers
+// arrive while the next request waits), now and then a surplus byte, and
+// over TCP the connection closed every few dozen requests. Configuration
+// writes and full parameter reads take turns with the measurement sweeps.
+//
+// Checked: every request ends in exactly one outcome; measurement sweeps
+// keep coming between the transfers; every write and read reports its end;
+// resident memory does not grow; the event log files hold exactly the lines
+// logged.
+//
+// DELVO_SOAK_SECONDS sets the time per transport after the first sweep
+// (default 2, for the test suite; scripts/soak.sh runs minutes),
+// DELVO_SOAK_SEED the faults' seed.
+#include "EventLogChain.h"
+#include "ProcessMemory.h"
+#include "RequestLedger.h"
+
+#include "app/EventLog.h"
+#include "link/LinkConnection.h"
+#include "link/TDeviceNet.h"
+#include "support/RecordingMessages.h"
+#include "support/SimProcess.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+enum class Transport { Rtu, Tcp, Udp };
+
+// Short time-outs keep the run busy; the faults are scaled to them.
+constexpr int kRtuReplyMs = 100;
+constexpr int kTcpReplyMs = 150;
+constexpr int kUdpReplyMs = 100;
+constexpr int kMonitorMs = 300;
+// Between two measurement steps outside the transfers; four failed
+// attempts at one value and a reconnection fit well within it.
+constexpr qint64 kLongestMeasurementGapMs = 5000;
+// A transfer of every parameter with faults ends well within this.
+constexpr qint64 kTransferDeadlineMs = 60000;
+// Growth of resident memory allowed between the first third of a run and its end.
+constexpr qint64 kMemoryGrowthLimitKb = 8 * 1024;
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory in quarantine, so resident memory
+// grows with any allocation churn; its leak checker watches leaks instead.
+constexpr bool kMemoryIsMeaningful = false;
+#else
+constexpr bool kMemoryIsMeaningful = true;
+#endif
+
+int envInteger(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+EngineOptions soakTimeouts()
+{
+    EngineOptions options;
+    options.rtuReplyMs = kRtuReplyMs;
+    options.tcp.connectMs = 500;
+    options.tcp.replyMs = kTcpReplyMs;
+    options.tcp.namesCycleMs = 300;
+    options.tcp.namesSendPauseMs = 20;
+    options.udp.replyMs = kUdpReplyMs;
+    options.udp.writeReplyMs = kUdpReplyMs;
+    options.udp.namesMs = 300;
+    options.udpLocalPort = 0;
+    return options;
+}
+
+int replyTimeout(Transport transport)
+{
+    switch (transport) {
+    case Transport::Rtu:
+        return kRtuReplyMs;
+    case Transport::Tcp:
+        return kTcpReplyMs;
+    case Transport::Udp:
+        return kUdpReplyMs;
+    }
+    return kRtuReplyMs;
+}
+
+// The measurement, transfers and bookkeeping of one run.
+struct Run
+{
+    RequestLedger ledger;
+    QStringList logged;
+    int measSteps = 0;
+    int sweeps = 0;
+    int writesStarted = 0;
+    int writesEnded = 0;
+    int readsStarted = 0;
+    int readsEnded = 0;
+    qint64 longestMeasurementGapMs = 0;
+    qint64 rssWarmKb = -1;
+    qint64 rssEndKb = -1;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Transport)
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void faultyInstrument_data();
+    void faultyInstrument();
+
+private:
+    int seconds = 2;
+    int seed = 8;
+};
+
+void TestSoak::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("delvo.*.debug=false"));
+    seconds = envInteger("DELVO_SOAK_SECONDS", seconds);
+    seed = envInteger("DELVO_SOAK_SEED", seed);
+    qInfo("soak: %d s per transport, seed %d", seconds, seed);
+}
+
+void TestSoak::faultyInstrument_data()
+{
+    QTest::addColumn<Transport>("transport");
+    QTest::addColumn<QString>("type");
+    // Settings the writes change: ones that leave the connection alone.
+    QTest::addColumn<QStringList>("writable");
+    QTest::newRow("RTU on a pty") << Transport::Rtu << "DT408"
+                                  << QStringList{"RlSet", "RlHys", "Corr"};
+    QTest::newRow("Modbus TCP") << Transport::Tcp << "DT416T" << QStringList{"AlSet", "Dz"};
+    QTest::newRow("UDP") << Transport::Udp << "DA404E" << QStringList{"AlHys", "Avg"};
+}
+
+void TestSoak::faultyInstrument()
+{
+    QFETCH(Transport, transport);
+    QFETCH(QString, type);
+    QFETCH(QStringList, writable);
+
+    const int timeout = replyTimeout(transport);
+    QStringList arguments{"--data",         DELVO_DATA_DIR,
+                          "--type",         type,
+                          "--seed",         QString::number(seed),
+                          "--drop",         "0.1",
+                          "--corrupt-crc",  "0.05",
+                          "--surplus-byte", "0.02",
+                          "--delay",        QStringLiteral("0-%1").arg(timeout * 11 / 10)};
+    switch (transport) {
+    case Transport::Rtu:
+        arguments << "--pty";
+        break;
+    case Transport::Tcp:
+        arguments << "--tcp-port"
+                  << "0"
+                  << "--close-after"
+                  << "40";
+        break;
+    case Transport::Udp:
+        arguments << "--udp-port"
+                  << "0";
+        break;
+    }
+    SimProcess sim;
+    QVERIFY2(sim.start(arguments), qPrintable(sim.error()));
+
+    RecordingMessages messages;
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    EventLog eventLog;
+    eventLog.Start(folder.path() + u'/', true);
+    const QString firstLogFile = eventLog.LogFileName();
+    Run run;
+    TDeviceNet link(
+        1, nullptr, kMonitorMs, 10000, 1, 19200, DELVO_DATA_DIR "/devicecfg/",
+        [&](const QString& line) {
+            run.logged.append(line);
+            eventLog.AddLog(line);
+        },
+        soakTimeouts());
+
+    ConnectionSettings profile;
+    profile.section = QStringLiteral("Soak");
+    profile.type = type;
+    profile.adrModbus = 1;
+    profile.idRej = 1;
+    profile.ip = QStringLiteral("127.0.0.1");
+    profile.baud = 19200;
+    // The engine PlugIn will use, created first so every request is counted.
+    switch (transport) {
+    case Transport::Rtu:
+        profile.engine = 0;
+        profile.comText = QStringLiteral("Symulator (%1)").arg(sim.rtuPath());
+        link.ChangeEngine(sim.rtuPath(), profile.baud);
+        break;
+    case Transport::Tcp:
+        profile.engine = int(tEngineType::etTCP);
+        profile.port = QString::number(sim.tcpPort());
+        link.ChangeEngine(tEngineType::etTCP, profile.port, profile.ip);
+        break;
+    case Transport::Udp:
+        profile.engine = int(tEngineType::etUDP2);
+        profile.port = QString::number(sim.udpPort());
+        link.ChangeEngine(tEngineType::etUDP2, profile.port, profile.ip);
+        break;
+    }
+    TEngine* engine = link.Engine();
+    run.ledger.watchRequests(*engine);
+
+    QElapsedTimer clock;
+    std::optional<qint64> measurementPausedAt; // a transfer is running
+    qint64 lastMeasStepMs = 0;
+    qint64 transferStartedMs = 0;
+    bool measuring = false; // the first sweep has ended
+    connect(&link, &TDeviceNet::UM_MeasStep, this, [&] {
+        ++run.measSteps;
+        if (link.channel().state == ChState::chWait)
+            ++run.sweeps;
+        if (measuring && !measurementPausedAt)
+            run.longestMeasurementGapMs =
+                std::max(run.longestMeasurementGapMs, clock.elapsed() - lastMeasStepMs);
+        lastMeasStepMs = clock.elapsed();
+    });
+    const auto transferEnded = [&] {
+        measurementPausedAt.reset();
+        lastMeasStepMs = clock.elapsed();
+    };
+    connect(&link, &TDeviceNet::UM_CfgWriteEnd, this, [&] {
+        ++run.writesEnded;
+        for (const auto& p : link.channel().par)
+            p->changed = false; // what the main window does
+        transferEnded();
+    });
+    connect(&link, &TDeviceNet::UM_ParReadEnd, this, [&] {
+        ++run.readsEnded;
+        link.configstart = false;
+        transferEnded();
+    });
+    connect(&link, &TDeviceNet::UM_ParReadBreak, this, [&] {
+        ++run.readsEnded;
+        link.channel().state = ChState::chMeas;
+        link.configstart = false;
+        transferEnded();
+    });
+
+    clock.start();
+    QVERIFY(PlugIn(link, profile, folder.filePath(QStringLiteral("device.ini")), kMonitorMs));
+    QCOMPARE(link.Engine(), engine);
+    run.ledger.watchOutcomes(*engine);
+    QVERIFY2(QTest::qWaitFor([&] { return run.sweeps > 0; }, 30000), "no first sweep");
+    measuring = true;
+    lastMeasStepMs = clock.elapsed();
+
+    // The run proper starts with the first sweep done.
+    const qint64 runMs = clock.elapsed() + qint64(seconds) * 1000;
+    // A transfer every few seconds, writes and full reads in turn.
+    const qint64 transferEveryMs = std::max<qint64>(2500, runMs / 10);
+    qint64 nextTransferMs = clock.elapsed() + transferEveryMs / 2;
+    bool nextIsWrite = true;
+    int writeRound = 0;
+    while (clock.elapsed() < runMs || measurementPausedAt) {
+        QTest::qWait(20);
+        const qint64 now = clock.elapsed();
+        if (run.rssWarmKb < 0 && now >= runMs - qint64(seconds) * 1000 * 2 / 3)
+            run.rssWarmKb = ResidentKilobytes();
+        if (measurementPausedAt) {
+            QVERIFY2(now - transferStartedMs < kTransferDeadlineMs,
+                     nextIsWrite ? "a full read never ended" : "a configuration write never ended");
+            continue;
+        }
+        QVERIFY2(now - lastMeasStepMs < kLongestMeasurementGapMs,
+                 qPrintable(QStringLiteral("no measurement for %1 ms").arg(now - lastMeasStepMs)));
+        if (now < nextTransferMs || now >= runMs)
+            continue;
+        nextTransferMs = now + transferEveryMs;
+        transferStartedMs = now;
+        if (nextIsWrite) {
+            ++writeRound;
+            for (const auto& p : link.channel().par) {
+                const bool chosen =
+                    p->typ == ParType::ptDigit && !p->readonly &&
+                    std::any_of(writable.cbegin(), writable.cend(),
+                                [&](const QString& prefix) { return p->Name.startsWith(prefix); });
+                if (!chosen || p->min() >= p->max())
+                    continue;
+                p->setVal(writeRound % 2 ? p->min() + 1 : p->max() - 1);
+                p->changed = true;
+            }
+            QVERIFY(link.StartCfgWrite(false));
+            ++run.writesStarted;
+        } else {
+            link.StartFullRead();
+            ++run.readsStarted;
+        }
+        measurementPausedAt = now;
+        nextIsWrite = !nextIsWrite;
+    }
+    // Measuring goes on after the last transfer: one more whole sweep.
+    const int sweepsAfterTransfers = run.sweeps;
+    QVERIFY2(QTest::qWaitFor([&] { return run.sweeps > sweepsAfterTransfers; }, 30000),
+             "no sweep after the last transfer");
+    run.rssEndKb = ResidentKilobytes();
+
+    PlugOut(link);
+    QVERIFY2(QTest::qWaitFor([&] { return !run.ledger.waiting(); }, 5000),
+             "the last request never ended");
+
+    qInfo("%s: %lld requests, %lld outcomes (%s); %d sweeps, %d measurement steps, longest "
+          "gap %lld ms; writes %d/%d, full reads %d/%d ended; RSS %lld kB -> %lld kB; %lld log "
+          "lines",
+          QTest::currentDataTag(), qint64(run.ledger.begun()), qint64(run.ledger.delivered()),
+          qPrintable(run.ledger.outcomeSummary()), run.sweeps, run.measSteps,
+          run.longestMeasurementGapMs, run.writesEnded, run.writesStarted, run.readsEnded,
+          run.readsStarted, run.rssWarmKb, run.rssEndKb, qint64(run.logged.size()));
+
+    QVERIFY2(run.ledger.breaks().isEmpty(), qPrintable(run.ledger.breaks().join(u'\n')));
+    QCOMPARE(run.ledger.delivered(), run.ledger.begun());
+    QCOMPARE(run.writesEnded, run.writesStarted);
+    QCOMPARE(run.readsEnded, run.readsStarted);
+    // The faults must really have happened, or nothing was tested.
+    const quint64 good = run.ledger.outcomes(AnswerKind::ansOk);
+    QVERIFY(good < run.ledger.begun());
+    QVERIFY(good > run.ledger.begun() / 2);
+    if (kMemoryIsMeaningful && seconds >= 20)
+        QVERIFY2(run.rssEndKb - run.rssWarmKb < kMemoryGrowthLimitKb,
+                 qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(run.rssWarmKb).arg(run.rssEndKb)));
+
+    const LogChain chain = CheckLogChain(firstLogFile, run.logged);
+    QVERIFY2(chain.problem.isEmpty(), qPrintable(chain.problem));
+    QCOMPARE(eventLog.LastWriteError(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestSoak)
+#include "tst_soak.moc"

@@ -163,11 +163,14 @@ void writeLog(const QString& folder, qint64 n)
 
 FileVersion readLog(const QString& folder, qint64 first)
 {
-    const QStringList files = QDir(folder).entryList({QStringLiteral("log*")}, QDir::Files);
+    // A writer killed while replacing the file may leave the replacement's
+    // temporary beside it (log....txt.XXXXXX); the log is the file itself.
+    const QStringList files = QDir(folder).entryList(
+        {QStringLiteral("log*.txt"), QStringLiteral("log*.log")}, QDir::Files);
     if (files.isEmpty())
         return {first - 1, {}};
     if (files.size() != 1)
-        return {-1, QStringLiteral("%1 log files").arg(files.size())};
+        return {-1, QStringLiteral("log files %1").arg(files.join(u' '))};
     const auto bytes = TextFiles::readBytes(folder + files.first());
     if (!bytes)
         return {-1, QStringLiteral("log unreadable")};

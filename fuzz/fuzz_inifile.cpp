@@ -110,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const Snapshot after = snapshotOf(path);
     if (!plainFile || !fitsCodePage(section) || !fitsCodePage(key) || !fitsCodePage(value))
         return 0;
-    if (changed) {
+    if (changed && operation == 2) {
+        before.remove(section.trimmed().toLower());
+    } else if (changed) {
         auto& keys = before[section.trimmed().toLower()];
         const auto at = std::find_if(keys.begin(), keys.end(), [&](const auto& entry) {
             return entry.first.compare(key.trimmed(), Qt::CaseInsensitive) == 0;
@@ -122,14 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             else
                 keys.append({key.trimmed(), readBack(value)});
             break;
-        case 1:
+        default:
             if (at != keys.end())
                 keys.erase(at);
             break;
-        default:
-            before.remove(section.trimmed().toLower());
-            break;
         }
+        // Read after the switch: `keys` lives in `before` until removed here.
         if (keys.isEmpty())
             before.remove(section.trimmed().toLower());
     }

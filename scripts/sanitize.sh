@@ -15,5 +15,4 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$BUILD_DIR"
-# Sanitized code runs two to three times slower: longer time-outs.
-ctest --output-on-failure --timeout 1200 -j "$(nproc)" "$@"
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

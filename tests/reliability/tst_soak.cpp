@@ -90,6 +90,53 @@ int replyTimeout(Transport transport)
     return kRtuReplyMs;
 }
 
+// The faulty instrument: lost, damaged, surplus and late answers (up to a
+// little past the reply time-out), and over TCP a connection closed every
+// 40 requests.
+QStringList simArguments(Transport transport, const QString& type, int seed)
+{
+    const QString latest = QString::number(replyTimeout(transport) * 11 / 10);
+    QStringList arguments{QStringLiteral("--data"),         QStringLiteral(DELVO_DATA_DIR),
+                          QStringLiteral("--type"),         type,
+                          QStringLiteral("--seed"),         QString::number(seed),
+                          QStringLiteral("--drop"),         QStringLiteral("0.1"),
+                          QStringLiteral("--corrupt-crc"),  QStringLiteral("0.05"),
+                          QStringLiteral("--surplus-byte"), QStringLiteral("0.02"),
+                          QStringLiteral("--delay"),        QStringLiteral("0-") + latest};
+    switch (transport) {
+    case Transport::Rtu:
+        arguments << QStringLiteral("--pty");
+        break;
+    case Transport::Tcp:
+        arguments << QStringLiteral("--tcp-port") << QStringLiteral("0")
+                  << QStringLiteral("--close-after") << QStringLiteral("40");
+        break;
+    case Transport::Udp:
+        arguments << QStringLiteral("--udp-port") << QStringLiteral("0");
+        break;
+    }
+    return arguments;
+}
+
+// Marks the settings named with one of the prefixes changed, each at a value
+// next to one of its limits (which one alternates with the round). False
+// when there is none.
+bool changeSettings(TChannel& channel, const QStringList& prefixes, int round)
+{
+    bool any = false;
+    for (const auto& p : channel.par) {
+        const bool named =
+            std::any_of(prefixes.cbegin(), prefixes.cend(),
+                        [&](const QString& prefix) { return p->Name.startsWith(prefix); });
+        if (!named || p->typ != ParType::ptDigit || p->readonly || p->min() >= p->max())
+            continue;
+        p->setVal(round % 2 ? p->min() + 1 : p->max() - 1);
+        p->changed = true;
+        any = true;
+    }
+    return any;
+}
+
 // The measurement, transfers and bookkeeping of one run.
 struct Run
 {
@@ -149,31 +196,8 @@ void TestSoak::faultyInstrument()
     QFETCH(QString, type);
     QFETCH(QStringList, writable);
 
-    const int timeout = replyTimeout(transport);
-    QStringList arguments{"--data",         DELVO_DATA_DIR,
-                          "--type",         type,
-                          "--seed",         QString::number(seed),
-                          "--drop",         "0.1",
-                          "--corrupt-crc",  "0.05",
-                          "--surplus-byte", "0.02",
-                          "--delay",        QStringLiteral("0-%1").arg(timeout * 11 / 10)};
-    switch (transport) {
-    case Transport::Rtu:
-        arguments << "--pty";
-        break;
-    case Transport::Tcp:
-        arguments << "--tcp-port"
-                  << "0"
-                  << "--close-after"
-                  << "40";
-        break;
-    case Transport::Udp:
-        arguments << "--udp-port"
-                  << "0";
-        break;
-    }
     SimProcess sim;
-    QVERIFY2(sim.start(arguments), qPrintable(sim.error()));
+    QVERIFY2(sim.start(simArguments(transport, type, seed)), qPrintable(sim.error()));
 
     RecordingMessages messages;
     QTemporaryDir folder;
@@ -286,17 +310,7 @@ void TestSoak::faultyInstrument()
         nextTransferMs = now + transferEveryMs;
         transferStartedMs = now;
         if (nextIsWrite) {
-            ++writeRound;
-            for (const auto& p : link.channel().par) {
-                const bool chosen =
-                    p->typ == ParType::ptDigit && !p->readonly &&
-                    std::any_of(writable.cbegin(), writable.cend(),
-                                [&](const QString& prefix) { return p->Name.startsWith(prefix); });
-                if (!chosen || p->min() >= p->max())
-                    continue;
-                p->setVal(writeRound % 2 ? p->min() + 1 : p->max() - 1);
-                p->changed = true;
-            }
+            QVERIFY(changeSettings(link.channel(), writable, ++writeRound));
             QVERIFY(link.StartCfgWrite(false));
             ++run.writesStarted;
         } else {

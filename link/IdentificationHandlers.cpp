@@ -196,6 +196,16 @@ void TDeviceNet::ordChNames()
     releaseAndNextAfter(kPauseAfterNamesMs);
 }
 
+bool TDeviceNet::handOverToTransfer(TChannel& c)
+{
+    if (c.break_ != ChBreak::chBrReadCfg && c.break_ != ChBreak::chBrWriteCfg)
+        return false;
+    TChannel& editor = channel(edCh);
+    editor.akp = editor.breakPar;
+    c.state = c.break_ == ChBreak::chBrReadCfg ? ChState::chCfgWrite : ChState::chReadCfg;
+    return true;
+}
+
 void TDeviceNet::ordMeasure()
 {
     TChannel& c = channel(ActCh);
@@ -209,18 +219,13 @@ void TDeviceNet::ordMeasure()
         // must not hold the sweep on this value.
         c.break_ = ChBreak::chBrNo;
     }
-    if (c.break_ != ChBreak::chBrNo) {
-        TChannel& editor = channel(edCh);
-        editor.akp = editor.breakPar;
-        if (c.break_ == ChBreak::chBrReadCfg)
-            c.state = ChState::chCfgWrite;
-        else if (c.break_ == ChBreak::chBrWriteCfg)
-            c.state = ChState::chReadCfg;
-    } else if (c.akm < c.NrOfData() - 1) {
-        ++c.akm;
-    } else {
-        c.state = ChState::chWait;
-        c.akm = 0;
+    if (!handOverToTransfer(c)) {
+        if (c.akm < c.NrOfData() - 1) {
+            ++c.akm;
+        } else {
+            c.state = ChState::chWait;
+            c.akm = 0;
+        }
     }
     Engine_->Busy = false;
     emit UM_MeasStep();

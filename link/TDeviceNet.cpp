@@ -458,6 +458,15 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
             // cursor and changed marks would stay.
             endCfgWrite(c);
             break;
+        case ChState::chMeas:
+        case ChState::chRecord:
+            // A transfer waiting for this value to hand over takes the
+            // engine now: left in chWait, a full read would never start,
+            // since the monitoring tick does not wake a channel while
+            // configstart is set.
+            if (!handOverToTransfer(c))
+                c.state = ChState::chWait;
+            break;
         default:
             c.state = ChState::chWait;
             break;

@@ -157,6 +157,9 @@ private:
     void ordInitRead();
     void ordChNames();
     void ordMeasure();
+    // A transfer started during a sweep (break_) takes over from the sweep:
+    // the channel goes to chCfgWrite or chReadCfg. False when none waits.
+    bool handOverToTransfer(TChannel& c);
     void ordReadAllModbusPar();
     void ordCfgWriteToDev();
     void afterInitialReads(TChannel& c);

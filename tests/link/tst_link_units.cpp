@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(ChBreak)
+Q_DECLARE_METATYPE(ChState)
+
 class TestLinkUnits : public QObject
 {
     Q_OBJECT
@@ -20,6 +23,8 @@ private slots:
     void answerWhilePausedReleasesEngine();
     void changeEngineKeepsEngineOfSameKind();
     void writeGivenUpAfterFourFailuresIsReportedEnded();
+    void sweepGivingUpHandsOverToAWaitingTransfer_data();
+    void sweepGivingUpHandsOverToAWaitingTransfer();
     void emptyTablesNeverHoldTheEngine();
     void readOnlyParametersAreNotWritten();
 
@@ -145,6 +150,39 @@ void TestLinkUnits::writeGivenUpAfterFourFailuresIsReportedEnded()
     QCOMPARE(ended.count(), 1);
     QCOMPARE(link->channel().state, ChState::chWait);
     QCOMPARE(log.last(), QStringLiteral("CfWr-Koniec próby wysłania żądania DT408"));
+}
+
+// A transfer started during a sweep waits for the value being read; when that
+// value fails four times the transfer must still start. A full read holds
+// the monitoring tick off, so a channel left waiting would never move again.
+void TestLinkUnits::sweepGivingUpHandsOverToAWaitingTransfer_data()
+{
+    QTest::addColumn<ChBreak>("waiting");
+    QTest::addColumn<ChState>("next");
+    QTest::newRow("configuration write") << ChBreak::chBrReadCfg << ChState::chCfgWrite;
+    QTest::newRow("full read") << ChBreak::chBrWriteCfg << ChState::chReadCfg;
+}
+
+void TestLinkUnits::sweepGivingUpHandsOverToAWaitingTransfer()
+{
+    QFETCH(ChBreak, waiting);
+    QFETCH(ChState, next);
+    RecordingMessages messages;
+    auto link = makeLink();
+    TChannel& c = link->channel();
+    c.AppendParameter(ParType::ptDigit)->changed = true;
+    c.AppendParameter(ParType::ptDigit)->changed = true;
+    c.AppendDataEntry(ParType::ptMeasure);
+    link->blAsync = true;
+    link->configstart = waiting == ChBreak::chBrWriteCfg;
+    c.state = ChState::chMeas;
+    c.break_ = waiting;
+    c.breakPar = 1;
+    link->Engine()->DataToSend = 1; // as StartCfgWrite leaves it
+    c.NoReplay = 3;
+    link->AnswerReceive(AnswerKind::ansNoAns);
+    QCOMPARE(c.state, next);
+    QCOMPARE(c.akp, 1);
 }
 
 void TestLinkUnits::emptyTablesNeverHoldTheEngine()

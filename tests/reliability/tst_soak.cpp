@@ -148,10 +148,29 @@ struct Run
     int writesEnded = 0;
     int readsStarted = 0;
     int readsEnded = 0;
+    int identificationGiveUps = 0;
     qint64 longestMeasurementGapMs = 0;
     qint64 rssWarmKb = -1;
     qint64 rssEndKb = -1;
 };
+
+// Where the link stands, for a failure message.
+QString linkState(TDeviceNet& link, const Run& run)
+{
+    const TChannel& c = link.channel();
+    return QStringLiteral("state %1, parameter %2 of %3, NoReplay %4, blAsync %5, Busy %6, "
+                          "request outstanding %7, %8 requests, %9 outcomes, last log line \"%10\"")
+        .arg(StateTag(c.state))
+        .arg(c.akp)
+        .arg(c.NrOfPar())
+        .arg(c.NoReplay)
+        .arg(link.blAsync)
+        .arg(link.Engine()->Busy)
+        .arg(link.Engine()->RequestOutstanding())
+        .arg(run.ledger.begun())
+        .arg(run.ledger.delivered())
+        .arg(run.logged.value(run.logged.size() - 1));
+}
 
 } // namespace
 
@@ -278,18 +297,31 @@ void TestSoak::faultyInstrument()
         transferEnded();
     });
 
+    connect(&link, &TDeviceNet::UM_NoDevice, this, [&] { ++run.identificationGiveUps; });
+
     clock.start();
-    QVERIFY(PlugIn(link, profile, folder.filePath(QStringLiteral("device.ini")), kMonitorMs));
-    QCOMPARE(link.Engine(), engine);
-    run.ledger.watchOutcomes(*engine);
-    QVERIFY2(QTest::qWaitFor([&] { return run.sweeps > 0; }, 30000), "no first sweep");
+    for (int attempt = 1;; ++attempt) {
+        QVERIFY(PlugIn(link, profile, folder.filePath(QStringLiteral("device.ini")), kMonitorMs));
+        QCOMPARE(link.Engine(), engine);
+        run.ledger.watchOutcomes(*engine); // PlugIn installs its own Order
+        const int giveUps = run.identificationGiveUps;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return run.sweeps > 0 || run.identificationGiveUps > giveUps; }, 30000),
+                 qPrintable(QStringLiteral("no first sweep: ") + linkState(link, run)));
+        if (run.sweeps > 0)
+            break;
+        // Four failed identification requests in a row end a connection, as
+        // they may with these faults: connect again, as the user would.
+        QVERIFY2(attempt < 5, "the instrument was not identified in five connections");
+        PlugOut(link);
+    }
     measuring = true;
     lastMeasStepMs = clock.elapsed();
 
     // The run proper starts with the first sweep done.
     const qint64 runMs = clock.elapsed() + qint64(seconds) * 1000;
     // A transfer every few seconds, writes and full reads in turn.
-    const qint64 transferEveryMs = std::max<qint64>(2500, runMs / 10);
+    const qint64 transferEveryMs = std::max<qint64>(2500, qint64(seconds) * 100);
     qint64 nextTransferMs = clock.elapsed() + transferEveryMs / 2;
     bool nextIsWrite = true;
     int writeRound = 0;
@@ -299,8 +331,11 @@ void TestSoak::faultyInstrument()
         if (run.rssWarmKb < 0 && now >= runMs - qint64(seconds) * 1000 * 2 / 3)
             run.rssWarmKb = ResidentKilobytes();
         if (measurementPausedAt) {
-            QVERIFY2(now - transferStartedMs < kTransferDeadlineMs,
-                     nextIsWrite ? "a full read never ended" : "a configuration write never ended");
+            QVERIFY2(
+                now - transferStartedMs < kTransferDeadlineMs,
+                qPrintable((nextIsWrite ? QStringLiteral("a full read never ended: ")
+                                        : QStringLiteral("a configuration write never ended: ")) +
+                           linkState(link, run)));
             continue;
         }
         QVERIFY2(now - lastMeasStepMs < kLongestMeasurementGapMs,
@@ -331,12 +366,13 @@ void TestSoak::faultyInstrument()
              "the last request never ended");
 
     qInfo("%s: %lld requests, %lld outcomes (%s); %d sweeps, %d measurement steps, longest "
-          "gap %lld ms; writes %d/%d, full reads %d/%d ended; RSS %lld kB -> %lld kB; %lld log "
-          "lines",
+          "gap %lld ms; writes %d/%d, full reads %d/%d ended; %d connections given up at "
+          "identification; RSS %lld kB -> %lld kB; %lld log lines",
           QTest::currentDataTag(), qint64(run.ledger.begun()), qint64(run.ledger.delivered()),
           qPrintable(run.ledger.outcomeSummary()), run.sweeps, run.measSteps,
           run.longestMeasurementGapMs, run.writesEnded, run.writesStarted, run.readsEnded,
-          run.readsStarted, run.rssWarmKb, run.rssEndKb, qint64(run.logged.size()));
+          run.readsStarted, run.identificationGiveUps, run.rssWarmKb, run.rssEndKb,
+          qint64(run.logged.size()));
 
     QVERIFY2(run.ledger.breaks().isEmpty(), qPrintable(run.ledger.breaks().join(u'\n')));
     QCOMPARE(run.ledger.delivered(), run.ledger.begun());

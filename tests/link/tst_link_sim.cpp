@@ -400,9 +400,12 @@ void TestLinkSim::threeFailuresLoggedFourthGivesUp()
     QVERIFY2(end >= 3, qPrintable(rig.log.join(QLatin1Char('\n'))));
     for (qsizetype i = end - 3; i < end; ++i)
         QCOMPARE(rig.log[i], QStringLiteral(" Meas-Brak odpowiedzi DT408"));
-    // the instrument answers again: one "answer received" line, sweeps go on
+    // The instrument answers again and sweeps go on. The give-up reset the
+    // failure count, so "answer received" is logged only when a request
+    // failed again between the give-up and the thaw.
     QVERIFY(rig.waitForSweep());
-    QCOMPARE(rig.logCount(QStringLiteral("Odebrano odpowiedź")), 0); // counter was reset by the give-up
+    const bool failedAfterGiveUp = rig.log.indexOf(QStringLiteral(" Meas-Brak odpowiedzi DT408"), end) > end;
+    QCOMPARE(rig.logCount(QStringLiteral("Odebrano odpowiedź")), failedAfterGiveUp ? 1 : 0);
     QCOMPARE(rig.channel().NoReplay, 0);
 }
 

@@ -140,6 +140,21 @@ void TEngine::StartReplyTimer(int ms)
     Tmr->start(ms);
 }
 
+void TEngine::AnswerNetworkReply(AnswerKind _ans, QVector<Rwrd> (*decode)(const QByteArray&, int))
+{
+    if (_ans != AnswerKind::ansOk) {
+        TEngine::AnswerService(PassedThrough(_ans));
+        return;
+    }
+    if (CurrentRequestKind() == RequestKind::Registers) {
+        FrameIn.crcl = 0;
+        FrameIn.crch = 0;
+        FrameIn.fun = FrameIn.tab.size() > 1 ? uint8_t(FrameIn.tab[1]) : 0;
+        RejIn = decode(FrameIn.tab, NrOfRej);
+    }
+    TEngine::AnswerService(AnswerKind::ansOk);
+}
+
 AnswerKind TEngine::PassedThrough(AnswerKind _ans)
 {
     switch (_ans) {

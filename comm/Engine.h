@@ -40,18 +40,18 @@ class TEngine : public QObject
 public:
     ~TEngine() override;
 
-    RModbusFrameOut FrameOut;  // the request being sent
-    RModbusFrameIn FrameIn;    // the reply being received
-    QStringList FrameStrList;  // names lists of the network engines
-    int NrOfRej = 0;           // register words the current request expects
-    QVector<Rwrd> RejIn;       // decoded words of the last complete reply
-    int ReplyLength = 0;       // reply bytes received so far
-    int ReplyLengthExp = 0;    // reply bytes the current request expects
-    int DataToSend = 0;        // kept by the link: registers still to write
-    bool RTCSynchro = false;   // kept by the editor: set clocks from the computer
-    pOrder Order;              // the outcome callback
-    bool Busy = false;         // a request was accepted and its outcome not yet handled
-    QString eMsg;              // why the last request was not sent; empty after a send
+    RModbusFrameOut FrameOut; // the request being sent
+    RModbusFrameIn FrameIn;   // the reply being received
+    QStringList FrameStrList; // names lists of the network engines
+    int NrOfRej = 0;          // register words the current request expects
+    QVector<Rwrd> RejIn;      // decoded words of the last complete reply
+    int ReplyLength = 0;      // reply bytes received so far
+    int ReplyLengthExp = 0;   // reply bytes the current request expects
+    int DataToSend = 0;       // kept by the link: registers still to write
+    bool RTCSynchro = false;  // kept by the editor: set clocks from the computer
+    pOrder Order;             // the outcome callback
+    bool Busy = false;        // a request was accepted and its outcome not yet handled
+    QString eMsg;             // why the last request was not sent; empty after a send
 
     // Builds the request record and sends it. _par_val is the register count
     // of a read (function 4) or the value of a write (function 6); its low
@@ -121,6 +121,10 @@ protected:
 
     // ansErr, ansNoAns and ansNoPort pass through; any other failure is ansErr.
     static AnswerKind PassedThrough(AnswerKind _ans);
+    // The outcome of a network transport (no checksum on the wire): a good
+    // register reply stores its function byte and the words `decode` takes
+    // from the reply bytes, then the outcome goes to the link.
+    void AnswerNetworkReply(AnswerKind _ans, QVector<Rwrd> (*decode)(const QByteArray&, int));
 
     QTimer* Tmr; // reply timer, single-shot
 

@@ -16,10 +16,10 @@ namespace {
 QString ConnectionFailureText()
 {
     const QChar cr(13);
-    return Tr("Błąd połączenia") + QLatin1Char('.') + cr
-        + Tr("Sprawdź poprawność podłączenia urządzenia oraz konfiguracji komunikacji") + QLatin1Char(':')
-        + cr + Tr("adres IP, numer portu TCP") + QLatin1Char(' ') + Tr("oraz inne ustawienia")
-        + QLatin1Char('.');
+    return Tr("Błąd połączenia") + QLatin1Char('.') + cr +
+           Tr("Sprawdź poprawność podłączenia urządzenia oraz konfiguracji komunikacji") +
+           QLatin1Char(':') + cr + Tr("adres IP, numer portu TCP") + QLatin1Char(' ') +
+           Tr("oraz inne ustawienia") + QLatin1Char('.');
 }
 
 bool IsConnecting(QAbstractSocket::SocketState state)
@@ -31,11 +31,8 @@ bool IsConnecting(QAbstractSocket::SocketState state)
 
 TModbusTCPengine::TModbusTCPengine(QObject* AOwner, const QString& _Port, const QString& _IP,
                                    TcpTimeouts timeouts)
-    : TEngine(AOwner, timeouts.replyMs),
-      TCPport(PortNumberFromText(_Port)),
-      domena(_IP),
-      IdTCPClient(new QTcpSocket(this)),
-      timeouts(timeouts)
+    : TEngine(AOwner, timeouts.replyMs), TCPport(PortNumberFromText(_Port)), domena(_IP),
+      IdTCPClient(new QTcpSocket(this)), timeouts(timeouts)
 {
     connect(IdTCPClient, &QTcpSocket::connected, this, &TModbusTCPengine::OnConnected);
     connect(IdTCPClient, &QTcpSocket::readyRead, this, &TModbusTCPengine::OnReadyRead);
@@ -59,7 +56,8 @@ void TModbusTCPengine::WrOpenEng(bool Enable)
     const QScopedValueRollback guard(openingConnection, true);
     // A request may already be connecting; its connection is the one to wait for.
     if (IsConnecting(IdTCPClient->state()) || StartConnecting())
-        WaitProcessingEvents([this] { return !IsConnecting(IdTCPClient->state()); }, timeouts.connectMs);
+        WaitProcessingEvents([this] { return !IsConnecting(IdTCPClient->state()); },
+                             timeouts.connectMs);
     if (IdTCPClient->state() != QAbstractSocket::ConnectedState) {
         IdTCPClient->abort();
         userMessages().ShowMessage(ConnectionFailureText());
@@ -291,17 +289,7 @@ void TModbusTCPengine::Finish(AnswerKind outcome)
 
 void TModbusTCPengine::AnswerService(AnswerKind _ans)
 {
-    AnswerKind outcome = PassedThrough(_ans);
-    if (_ans == AnswerKind::ansOk) {
-        outcome = AnswerKind::ansOk;
-        if (CurrentRequestKind() == RequestKind::Registers) {
-            FrameIn.crcl = 0;
-            FrameIn.crch = 0;
-            FrameIn.fun = FrameIn.tab.size() > 1 ? uint8_t(FrameIn.tab[1]) : 0;
-            RejIn = DecodeTcpReply(FrameIn.tab, NrOfRej);
-        }
-    }
-    TEngine::AnswerService(outcome);
+    AnswerNetworkReply(_ans, DecodeTcpReply);
 }
 
 int TModbusTCPengine::LongestExchangeMs() const

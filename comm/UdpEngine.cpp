@@ -10,14 +10,10 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-TUDPengine::TUDPengine(QObject* AOwner, const QString& _Port, const QString& _IP, UdpTimeouts timeouts,
-                       quint16 localPort)
-    : TEngine(AOwner, timeouts.replyMs),
-      UDPport(PortNumberFromText(_Port)),
-      domena(_IP),
-      IdUDPServer(new QUdpSocket(this)),
-      timeouts(timeouts),
-      localPort(localPort)
+TUDPengine::TUDPengine(QObject* AOwner, const QString& _Port, const QString& _IP,
+                       UdpTimeouts timeouts, quint16 localPort)
+    : TEngine(AOwner, timeouts.replyMs), UDPport(PortNumberFromText(_Port)), domena(_IP),
+      IdUDPServer(new QUdpSocket(this)), timeouts(timeouts), localPort(localPort)
 {
     connect(IdUDPServer, &QUdpSocket::readyRead, this, &TUDPengine::OnReadyRead);
 }
@@ -106,7 +102,8 @@ void TUDPengine::SendFrame()
         EndRequest(AnswerKind::ansNoPort);
         return;
     }
-    StartReplyTimer(FrameOut.fun == kFunWriteSingleRegister ? timeouts.writeReplyMs : timeouts.replyMs);
+    StartReplyTimer(FrameOut.fun == kFunWriteSingleRegister ? timeouts.writeReplyMs
+                                                            : timeouts.replyMs);
     eMsg.clear();
 }
 
@@ -171,8 +168,8 @@ void TUDPengine::OnReadyRead()
         if (!RequestOutstanding())
             continue;
         const bool fromInstrument =
-            datagram.senderPort() == expectedSenderPort
-            && datagram.senderAddress().isEqual(expectedSender, QHostAddress::TolerantConversion);
+            datagram.senderPort() == expectedSenderPort &&
+            datagram.senderAddress().isEqual(expectedSender, QHostAddress::TolerantConversion);
         if (!fromInstrument)
             continue;
         IdUDPServerUDPRead(datagram.data());
@@ -228,17 +225,7 @@ void TUDPengine::TmrStop()
 
 void TUDPengine::AnswerService(AnswerKind _ans)
 {
-    AnswerKind outcome = PassedThrough(_ans);
-    if (_ans == AnswerKind::ansOk) {
-        outcome = AnswerKind::ansOk;
-        if (CurrentRequestKind() == RequestKind::Registers) {
-            FrameIn.crcl = 0;
-            FrameIn.crch = 0;
-            FrameIn.fun = FrameIn.tab.size() > 1 ? uint8_t(FrameIn.tab[1]) : 0;
-            RejIn = DecodeUdpRecord(FrameIn.tab, NrOfRej);
-        }
-    }
-    TEngine::AnswerService(outcome);
+    AnswerNetworkReply(_ans, DecodeUdpRecord);
 }
 
 int TUDPengine::LongestExchangeMs() const

@@ -6,6 +6,9 @@
 // "bad value" (outside the parameter's limits) and 3 as "bad function".
 #pragma once
 
+#include "comm/ModbusFrames.h"
+#include "comm/ModbusTcpFrames.h"
+
 #include <QVector>
 #include <cstdint>
 #include <optional>
@@ -17,14 +20,15 @@ enum class ExceptionCode : uint8_t {
 };
 
 namespace ModbusFunction {
-inline constexpr uint8_t ReadInputRegisters = 4;
-inline constexpr uint8_t WriteSingleRegister = 6;
+// The numbers are the protocol's, as the master side defines them.
+inline constexpr uint8_t ReadInputRegisters = kFunReadInputRegisters;
+inline constexpr uint8_t WriteSingleRegister = kFunWriteSingleRegister;
 // The family's text functions, carried over Modbus TCP only.
-inline constexpr uint8_t ReadChannelNames = 104;
-inline constexpr uint8_t WriteChannelNames = 106;
-inline constexpr uint8_t ReadGroupNames = 114;
-inline constexpr uint8_t WriteGroupNames = 116;
-inline constexpr uint8_t ExceptionFlag = 0x80;
+inline constexpr uint8_t ReadChannelNames = kFunReadChNames;
+inline constexpr uint8_t WriteChannelNames = kFunSendNames;
+inline constexpr uint8_t ReadGroupNames = kFunReadGroupNames;
+inline constexpr uint8_t WriteGroupNames = kFunSendGroupNames;
+inline constexpr uint8_t ExceptionFlag = kExceptionFlag;
 } // namespace ModbusFunction
 
 // Most registers one read may ask for (the Modbus limit for function 4).

@@ -23,5 +23,17 @@
         <source>Wybierz konfigurację połączenia z urządzeniem</source>
         <translation>Choose the configuration of the connection to the device</translation>
     </message>
+    <message>
+        <source>Edycja parametrów</source>
+        <translation>Edit parameters</translation>
+    </message>
+    <message>
+        <source>Odczytane parametry</source>
+        <translation>Parameters read</translation>
+    </message>
+    <message>
+        <source>Zamknij</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

@@ -35,5 +35,13 @@
         <source>Zamknij</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Odczyt parametrów</source>
+        <translation>Reading parameters</translation>
+    </message>
+    <message>
+        <source>Anuluj</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 </TS>

@@ -19,6 +19,10 @@ int main(int argc, char* argv[])
     TfMain window(QCoreApplication::applicationDirPath());
     if (window.StartFailed())
         return 1;
+    // A signal during the start-up (while a message was on screen) ends the
+    // program as a normal close does, without showing the window.
+    if (TerminationRequested())
+        return 0;
     messages.setParentWindow(&window);
     window.show();
     return app.exec();

@@ -10,6 +10,7 @@
 namespace {
 
 int wakeFds[2] = {-1, -1};
+bool terminationRequested = false;
 
 // Only async-signal-safe work here: one byte into the pipe; the event loop
 // does the rest.
@@ -29,7 +30,12 @@ void QuitOnTerminationSignals(QCoreApplication& app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char byte;
         [[maybe_unused]] const auto got = ::read(wakeFds[1], &byte, 1);
+        terminationRequested = true;
+        // quit() closes the windows as a user would, but only once the main
+        // loop runs; exit() also ends a loop that runs before it (a message
+        // box of the start-up) or a window that refused to close.
         app.quit();
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -37,4 +43,9 @@ void QuitOnTerminationSignals(QCoreApplication& app)
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return terminationRequested;
 }

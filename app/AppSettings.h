@@ -57,6 +57,8 @@ public:
     TinifilePlus* MainSettings() const { return mainSettings_.get(); }
     TinifilePlus* ProfilesIni() const { return profilesIni_.get(); }
     const QString& UiLang() const { return uiLang_; }
+    // The options dialog switches the language while the program runs.
+    void SetUiLang(const QString& code) { uiLang_ = code; }
 
 private:
     bool openMainSettings();

@@ -63,25 +63,36 @@ std::optional<ConnectionSettings> ReadConnectionSettings(const TinifilePlus& pro
     return s;
 }
 
+bool ProfileNameTaken(const TinifilePlus& profiles, const QString& name, const QString& editedName)
+{
+    // the edited profile keeps its own name, in any letter case
+    if (!editedName.isEmpty() && name.compare(editedName, Qt::CaseInsensitive) == 0)
+        return false;
+    return profiles.SectionExists(name);
+}
+
 QString SaveProfile(TinifilePlus& profiles, const ProfileRecord& r, ProfileSaveMode mode,
                     const QString& oldName)
 {
-    if (mode == ProfileSaveMode::Add && profiles.SectionExists(r.name))
+    const QString edited = mode == ProfileSaveMode::Edit ? oldName : QString();
+    if (ProfileNameTaken(profiles, r.name, edited))
         return Tr("Wybrana nazwa urzadzenia jest już używana");
     try {
         // A rename is one replacement of the file with the rest: the profile
         // is never lost between erasing its old name and writing the new one.
         profiles.BeginUpdate();
-        if (mode == ProfileSaveMode::Edit && !oldName.isEmpty() &&
-            oldName.compare(r.name, Qt::CaseInsensitive) != 0)
-            profiles.EraseSection(oldName);
+        // Compared with the letter case: "Piec" renamed "PIEC" is a new
+        // section too, not the old one with its stale keys under the old name.
+        if (!edited.isEmpty() && edited != r.name)
+            profiles.EraseSection(edited);
         const QString& s = r.name;
         profiles.WriteString(s, QStringLiteral("Type"), r.type);
         profiles.WriteString(s, QStringLiteral("Interface"), r.interfaceText);
         profiles.WriteString(s, QStringLiteral("Name"), r.name);
         profiles.WriteString(s, QStringLiteral("DeviceType"), r.interfaceText);
         profiles.WriteInteger(s, QStringLiteral("Engine"), r.engine);
-        profiles.WriteString(s, QStringLiteral("RejID"), r.rejId);
+        if (r.rejId)
+            profiles.WriteInteger(s, QStringLiteral("RejID"), *r.rejId);
         if (r.ethernet) {
             profiles.WriteInteger(s, QStringLiteral("Port"), r.port);
             profiles.WriteString(s, QStringLiteral("IP"), r.ip);
@@ -89,10 +100,12 @@ QString SaveProfile(TinifilePlus& profiles, const ProfileRecord& r, ProfileSaveM
             profiles.WriteString(s, QStringLiteral("COM"), r.com);
             if (r.serialWithBaud)
                 profiles.WriteInteger(s, QStringLiteral("Baud"), r.baud);
-            profiles.WriteInteger(s, QStringLiteral("adrModbus"), r.adrModbus);
+            if (r.adrModbus)
+                profiles.WriteInteger(s, QStringLiteral("adrModbus"), *r.adrModbus);
         }
         for (int n = 0; n < r.channelNames.size(); ++n) {
-            profiles.WriteString(s, QStringLiteral("ch") + QString::number(n + 1), r.channelNames[n]);
+            profiles.WriteString(s, QStringLiteral("ch") + QString::number(n + 1),
+                                 r.channelNames[n]);
             profiles.WriteString(s, QStringLiteral("u") + QString::number(n + 1),
                                  n < r.channelUnits.size() ? r.channelUnits[n] : QString());
         }
@@ -121,8 +134,9 @@ QString ProposeProfileName(const TinifilePlus& profiles)
 {
     // A number is free only when neither the proposed name nor the older
     // "device" form of it is taken, so the proposal is never refused as used.
+    const QString stem = Tr("Urządzenie");
     for (int n = 1;; ++n) {
-        const QString proposal = QStringLiteral("Urządzenie") + QString::number(n);
+        const QString proposal = stem + QString::number(n);
         if (!profiles.SectionExists(QStringLiteral("device") + QString::number(n)) &&
             !profiles.SectionExists(proposal))
             return proposal;
@@ -131,16 +145,32 @@ QString ProposeProfileName(const TinifilePlus& profiles)
 
 QStringList ReadHistory(const QString& path)
 {
-    return TextFiles::readLines1250(path).value_or(QStringList());
+    QStringList entries = TextFiles::readLines1250(path).value_or(QStringList());
+    entries.removeAll(QString());
+    return entries;
 }
 
 QString AppendHistory(const QString& path, const QString& entry, bool pickedFromList)
 {
     if (entry.isEmpty() || pickedFromList)
         return {};
-    QStringList lines = ReadHistory(path);
-    if (lines.contains(entry, Qt::CaseSensitive))
+    const QFileInfo info(path);
+    std::optional<QStringList> lines;
+    if (info.exists() || info.isSymLink()) {
+        // A history that is there but cannot be read is not replaced by one
+        // holding only the new entry.
+        lines = TextFiles::readLines1250(path);
+        if (!lines)
+            return Tr("Błąd odczytu pliku") + u' ' + path + QStringLiteral(" - ") +
+                   Tr("historia nie została zmieniona");
+        lines->removeAll(QString());
+    } else {
+        lines = QStringList();
+    }
+    if (lines->contains(entry, Qt::CaseSensitive))
         return {};
-    lines.append(entry);
-    return TextFiles::writeLines1250(path, lines);
+    lines->append(entry);
+    if (!TextFiles::writeLines1250(path, *lines).isEmpty())
+        return Tr("Błąd zapisu pliku ") + path + QStringLiteral(" - ") + Tr("sprawdź uprawnienia");
+    return {};
 }

@@ -27,10 +27,13 @@ inline const QString OkresM = QStringLiteral("OkresM");
 inline const QString Param = QStringLiteral("Param");
 inline const QString IDinfo = QStringLiteral("IDinfo");
 inline const QString DeviceCFGfolder = QStringLiteral("DeviceCFGfolder");
+// Absolute paths of serial ports the system does not list, separated by ";".
+inline const QString ExtraPorts = QStringLiteral("ExtraPorts");
 
 inline const QString Nazwy = QStringLiteral("Nazwy");
 
 // Window sections of the placement keys.
 inline const QString MainWindow = QStringLiteral("fMain");
+inline const QString AddDeviceWindow = QStringLiteral("fAddDevice");
 
 } // namespace SettingsKeys

@@ -2,7 +2,11 @@
 // name proposal and the address histories.
 #include "app/ConnectionProfiles.h"
 #include "util/TextFiles.h"
+#include "util/Translate.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,11 +23,18 @@ private slots:
     void saveWritesOnlyTheTransportsKeysInOrder();
     void addRefusesAUsedNameWhateverItsCase();
     void editUnderANewNameErasesTheOldSection();
+    void renameDropsTheOldSectionAndItsStaleKeys_data();
+    void renameDropsTheOldSectionAndItsStaleKeys();
+    void editRefusesTheNameOfAnotherProfile();
+    void valuesThatWereNoNumbersAreNotWritten();
     void failedEditKeepsTheOldProfile();
     void removeSelectsThePreviousEntry_data();
     void removeSelectsThePreviousEntry();
     void proposalSkipsTakenNames();
+    void proposalIsInTheUserInterfaceLanguage();
     void historyTakesOnlyNewTypedEntries();
+    void unreadableHistoryIsLeftAlone_data();
+    void unreadableHistoryIsLeftAlone();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -59,11 +70,15 @@ void TestConnectionProfiles::bracketedPortName_data()
 {
     QTest::addColumn<QString>("com");
     QTest::addColumn<QString>("port");
-    QTest::newRow("windows port") << "USB Serial Port (COM12)" << "COM12";
-    QTest::newRow("device name") << "FT232 (ttyUSB0)" << "ttyUSB0";
+    QTest::newRow("windows port") << "USB Serial Port (COM12)"
+                                  << "COM12";
+    QTest::newRow("device name") << "FT232 (ttyUSB0)"
+                                 << "ttyUSB0";
     QTest::newRow("absolute path, brackets in the description")
-        << "Symulator (DT408) (/tmp/sim/ttyA)" << "/tmp/sim/ttyA";
-    QTest::newRow("no brackets") << "COM3" << "";
+        << "Symulator (DT408) (/tmp/sim/ttyA)"
+        << "/tmp/sim/ttyA";
+    QTest::newRow("no brackets") << "COM3"
+                                 << "";
 }
 
 void TestConnectionProfiles::bracketedPortName()
@@ -79,7 +94,8 @@ void TestConnectionProfiles::connectReadsDefaultsAndStaleKeys()
     ini->WriteInteger(QStringLiteral("Eth"), QStringLiteral("Engine"), 2);
     ini->WriteString(QStringLiteral("Old"), QStringLiteral("Type"), QStringLiteral("DA404E"));
     ini->WriteInteger(QStringLiteral("Old"), QStringLiteral("Engine"), 1);
-    ini->WriteInteger(QStringLiteral("Old"), QStringLiteral("adrModbus"), 7); // left by a serial version
+    ini->WriteInteger(QStringLiteral("Old"), QStringLiteral("adrModbus"),
+                      7); // left by a serial version
 
     const auto eth = ReadConnectionSettings(*ini, QStringLiteral("eth"));
     QVERIFY(eth);
@@ -103,8 +119,8 @@ void TestConnectionProfiles::saveWritesOnlyTheTransportsKeysInOrder()
     r.port = 8081;
     r.ip = QStringLiteral("127.0.0.1");
     QCOMPARE(SaveProfile(*ini, r, ProfileSaveMode::Add), QString());
-    QCOMPARE(ini->ReadSection(r.name),
-             (QStringList{"Type", "Interface", "Name", "DeviceType", "Engine", "RejID", "Port", "IP"}));
+    QCOMPARE(ini->ReadSection(r.name), (QStringList{"Type", "Interface", "Name", "DeviceType",
+                                                    "Engine", "RejID", "Port", "IP"}));
 
     r.name = QStringLiteral("Piec");
     r.ethernet = false;
@@ -132,7 +148,8 @@ void TestConnectionProfiles::addRefusesAUsedNameWhateverItsCase()
     r.type = QStringLiteral("DT408");
     QCOMPARE(SaveProfile(*ini, r, ProfileSaveMode::Add),
              QStringLiteral("Wybrana nazwa urzadzenia jest już używana"));
-    QCOMPARE(ini->ReadString(QStringLiteral("piec"), QStringLiteral("Type"), {}), QStringLiteral("DR102"));
+    QCOMPARE(ini->ReadString(QStringLiteral("piec"), QStringLiteral("Type"), {}),
+             QStringLiteral("DR102"));
 }
 
 void TestConnectionProfiles::editUnderANewNameErasesTheOldSection()
@@ -145,6 +162,66 @@ void TestConnectionProfiles::editUnderANewNameErasesTheOldSection()
     QCOMPARE(ini->ReadSections(), QStringList{"B"});
 }
 
+void TestConnectionProfiles::renameDropsTheOldSectionAndItsStaleKeys_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QStringList>("sections");
+    QTest::newRow("letter case only") << "PIEC" << QStringList{"Kociol", "PIEC"};
+    QTest::newRow("another name") << "Piec 2" << QStringList{"Kociol", "Piec 2"};
+}
+
+void TestConnectionProfiles::renameDropsTheOldSectionAndItsStaleKeys()
+{
+    QFETCH(QString, newName);
+    QFETCH(QStringList, sections);
+    ini->WriteString(QStringLiteral("Piec"), QStringLiteral("COM"), QStringLiteral("A (ttyS0)"));
+    ini->WriteString(QStringLiteral("Kociol"), QStringLiteral("Type"), QStringLiteral("DT408"));
+    ProfileRecord r;
+    r.name = newName;
+    r.type = QStringLiteral("DA404E");
+    r.interfaceText = QStringLiteral("Ethernet");
+    r.engine = 1;
+    r.ethernet = true;
+    r.ip = QStringLiteral("10.0.0.1");
+    QCOMPARE(SaveProfile(*ini, r, ProfileSaveMode::Edit, QStringLiteral("Piec")), QString());
+    QCOMPARE(ini->ReadSections(), sections);
+    QCOMPARE(ini->ReadSection(newName), (QStringList{"Type", "Interface", "Name", "DeviceType",
+                                                     "Engine", "RejID", "Port", "IP"}));
+    QCOMPARE(TextFiles::readBytes(ini->FileName()).value(),
+             "[Kociol]\r\nType=DT408\r\n[" + newName.toUtf8() +
+                 "]\r\nType=DA404E\r\nInterface=Ethernet\r\nName=" + newName.toUtf8() +
+                 "\r\nDeviceType=Ethernet\r\nEngine=1\r\nRejID=1\r\nPort=80\r\nIP=10.0.0.1\r\n");
+}
+
+void TestConnectionProfiles::editRefusesTheNameOfAnotherProfile()
+{
+    ini->WriteString(QStringLiteral("Piec"), QStringLiteral("Type"), QStringLiteral("DT408"));
+    ini->WriteString(QStringLiteral("Suszarnia"), QStringLiteral("Type"), QStringLiteral("DR102"));
+    const QByteArray before = TextFiles::readBytes(ini->FileName()).value();
+    ProfileRecord r;
+    r.name = QStringLiteral("SUSZARNIA");
+    r.type = QStringLiteral("DA404E");
+    QCOMPARE(SaveProfile(*ini, r, ProfileSaveMode::Edit, QStringLiteral("Piec")),
+             QStringLiteral("Wybrana nazwa urzadzenia jest już używana"));
+    QCOMPARE(TextFiles::readBytes(ini->FileName()).value(), before);
+    QVERIFY(ProfileNameTaken(*ini, QStringLiteral("suszarnia"), QStringLiteral("Piec")));
+    QVERIFY(!ProfileNameTaken(*ini, QStringLiteral("PIEC"), QStringLiteral("Piec")));
+    QVERIFY(ProfileNameTaken(*ini, QStringLiteral("PIEC"), QString()));
+}
+
+void TestConnectionProfiles::valuesThatWereNoNumbersAreNotWritten()
+{
+    ProfileRecord r;
+    r.name = QStringLiteral("Piec");
+    r.type = QStringLiteral("DR102");
+    r.com = QStringLiteral("FT232 (ttyUSB0)");
+    r.rejId.reset();
+    r.adrModbus.reset();
+    QCOMPARE(SaveProfile(*ini, r, ProfileSaveMode::Add), QString());
+    QCOMPARE(ini->ReadSection(r.name),
+             (QStringList{"Type", "Interface", "Name", "DeviceType", "Engine", "COM"}));
+}
+
 void TestConnectionProfiles::failedEditKeepsTheOldProfile()
 {
     ProfileRecord r;
@@ -155,7 +232,8 @@ void TestConnectionProfiles::failedEditKeepsTheOldProfile()
     r.name = QStringLiteral("B]"); // no section name
     QVERIFY(!SaveProfile(*ini, r, ProfileSaveMode::Edit, QStringLiteral("A")).isEmpty());
     QCOMPARE(TextFiles::readBytes(ini->FileName()).value_or("?"), before);
-    QCOMPARE(ini->ReadString(QStringLiteral("A"), QStringLiteral("Type"), {}), QStringLiteral("DT408"));
+    QCOMPARE(ini->ReadString(QStringLiteral("A"), QStringLiteral("Type"), {}),
+             QStringLiteral("DT408"));
 }
 
 void TestConnectionProfiles::removeSelectsThePreviousEntry_data()
@@ -165,7 +243,8 @@ void TestConnectionProfiles::removeSelectsThePreviousEntry_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QStringList>("left");
     QTest::newRow("the only one") << QStringList{"A"} << 0 << -1 << QStringList{};
-    QTest::newRow("first of several") << QStringList{"A", "B", "C"} << 0 << 0 << QStringList{"B", "C"};
+    QTest::newRow("first of several")
+        << QStringList{"A", "B", "C"} << 0 << 0 << QStringList{"B", "C"};
     QTest::newRow("middle") << QStringList{"A", "B", "C"} << 1 << 0 << QStringList{"A", "C"};
     QTest::newRow("last") << QStringList{"A", "B", "C"} << 2 << 1 << QStringList{"A", "B"};
     QTest::newRow("nothing selected") << QStringList{"A", "B"} << -1 << -1 << QStringList{"A", "B"};
@@ -191,6 +270,15 @@ void TestConnectionProfiles::proposalSkipsTakenNames()
     QCOMPARE(ProposeProfileName(*ini), QStringLiteral("Urządzenie3"));
 }
 
+void TestConnectionProfiles::proposalIsInTheUserInterfaceLanguage()
+{
+    QVERIFY(SwitchLanguage(QStringLiteral("en")));
+    ini->WriteString(QStringLiteral("Device1"), QStringLiteral("Type"), QStringLiteral("x"));
+    const QString proposal = ProposeProfileName(*ini);
+    SwitchLanguage(QStringLiteral("pl"));
+    QCOMPARE(proposal, QStringLiteral("Device2"));
+}
+
 void TestConnectionProfiles::historyTakesOnlyNewTypedEntries()
 {
     const QString path = dir->filePath(QStringLiteral("ip.txt"));
@@ -202,6 +290,31 @@ void TestConnectionProfiles::historyTakesOnlyNewTypedEntries()
     QCOMPARE(AppendHistory(path, QStringLiteral("PIEC"), false), QString());
     QCOMPARE(ReadHistory(path), (QStringList{"10.0.0.5", "Piec", "PIEC"}));
     QCOMPARE(TextFiles::readBytes(path).value(), QByteArray("10.0.0.5\r\nPiec\r\nPIEC\r\n"));
+}
+
+// A history that is there but cannot be read keeps its entries: it is
+// neither replaced by the new entry alone nor touched at all.
+void TestConnectionProfiles::unreadableHistoryIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to itself") << "loop";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestConnectionProfiles::unreadableHistoryIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    const QString path = dir->filePath(QStringLiteral("ip.txt"));
+    if (kind == QLatin1String("loop"))
+        QVERIFY(QFile::link(path, path));
+    else
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("ip.txt")));
+    const QString message = AppendHistory(path, QStringLiteral("10.0.0.7"), false);
+    QCOMPARE(message, QStringLiteral("Błąd odczytu pliku ") + path +
+                          QStringLiteral(" - historia nie została zmieniona"));
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), kind == QLatin1String("loop"));
+    QCOMPARE(after.isDir(), kind == QLatin1String("folder"));
 }
 
 QTEST_GUILESS_MAIN(TestConnectionProfiles)

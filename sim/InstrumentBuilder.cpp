@@ -2,7 +2,10 @@
 
 #include "model/TDevice.h"
 #include "sim/AlarmWiring.h"
+#include "sim/ProcessLevels.h"
 #include "util/Translate.h"
+
+#include <QDir>
 
 namespace {
 
@@ -84,11 +87,17 @@ QString textOf(const TParametr& p)
     return p.defaulttext;
 }
 
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 class Builder
 {
 public:
-    Builder(const TDevice& device, const BuildRequest& request, SimInstrument& instrument)
-        : device_(device)
+    Builder(const SettingsMirror& settings, const BuildRequest& request, SimInstrument& instrument)
+        : settings_(settings)
+        , device_(settings.device())
         , request_(request)
         , instrument_(instrument)
         , bank_(instrument.bank())
@@ -102,12 +111,15 @@ public:
         id.address = request_.idRegister;
         bank_.addSlot(id, {request_.idWord});
         addParameters();
-        addMonitoredValues();
+        presetParameters();
+        if (result_.error.isEmpty())
+            addTexts();
+        if (result_.error.isEmpty())
+            addMonitoredValues();
         if (!result_.error.isEmpty())
             return result_;
         for (const AlarmRule& rule : wireAlarms(device_))
             instrument_.liveValues().addAlarm(rule);
-        addTexts();
         return result_;
     }
 
@@ -134,11 +146,45 @@ private:
             result_.passProtAddress = device_.par[std::size_t(device_.passProtIndex)]->adr;
     }
 
+    // The plant's settings, each written as a master would write it: into
+    // a writable register, within the parameter's limits, highest register first.
+    void presetParameters()
+    {
+        if (!request_.plant)
+            return;
+        for (const auto& [name, raw] : request_.plant->parameters) {
+            const TParametr* p = nullptr;
+            for (const auto& candidate : device_.par) {
+                if (sameName(candidate->Name, name))
+                    p = candidate.get();
+            }
+            if (!p)
+                return plantError(Tr("Opis urządzenia nie ma parametru %1").arg(name));
+            if (!ParKinds::Register.contains(p->typ))
+                return plantError(Tr("Parametr %1 nie jest przechowywany w rejestrach").arg(name));
+            const int slot = bank_.slotIndexAt(p->adr);
+            if (slot < 0 || !bank_.slotTable()[std::size_t(slot)].writable)
+                return plantError(Tr("Parametr %1 jest tylko do odczytu").arg(name));
+            for (int k = p->NrOfRej() - 1; k >= 0; --k) {
+                const uint16_t word = uint16_t((raw >> (16 * k)) & 0xFFFF);
+                if (bank_.write(uint16_t(p->adr + k), word).exception)
+                    return plantError(Tr("Wartość %1 jest poza zakresem parametru %2").arg(raw).arg(name));
+            }
+        }
+    }
+
+    void plantError(const QString& reason)
+    {
+        result_.error = Tr("Błąd w pliku obiektu") + QLatin1Char(' ') + QDir::toNativeSeparators(request_.plantFile)
+            + QStringLiteral(": ") + reason;
+    }
+
     void addMonitoredValues()
     {
         int channel = 0;
-        for (const auto& entry : device_.data) {
-            const TParametr& p = *entry;
+        int supplement = 0;
+        for (int dataIndex = 0; dataIndex < device_.NrOfData(); ++dataIndex) {
+            const TParametr& p = *device_.data[std::size_t(dataIndex)];
             if (p.typ == ParType::ptRTC) {
                 if (bank_.slotIndexAt(p.adr) < 0)
                     addReadOnly(p);
@@ -151,16 +197,23 @@ private:
             if (!addReadOnly(p))
                 continue;
             const bool measurement = ParKinds::Measurement.contains(p.typ);
-            if (measurement)
-                ++channel;
             if (!measurement && p.typ != ParType::ptSupplement && p.typ != ParType::ptSuppLong)
                 continue;
+            const int number = measurement ? ++channel : ++supplement;
             AnimatedValue value;
             value.address = p.adr;
             value.twoRegisters = p.NrOfRej() == 2;
             value.limits = limitsOf(p);
             if (measurement)
                 value.reserved = reservedCodeFor(channel);
+            if (request_.motion == ValueMotion::Process) {
+                const ValueRole role = measurement ? ValueRole::Measurement : ValueRole::Supplement;
+                value.process = processFor(dataIndex, value, role, number);
+                if (!value.process)
+                    return;
+                const SettingsMirror& settings = settings_;
+                value.divisor = [&settings, dataIndex] { return settings.divisor(dataIndex); };
+            }
             instrument_.liveValues().addValue(value);
         }
         result_.channelCount = channel;
@@ -170,6 +223,49 @@ private:
                     result_.error = Tr("Urządzenie nie ma kanału %1 (kanałów: %2)").arg(n).arg(channel);
             }
         }
+    }
+
+    // What the description tells of the value, and what the plant fixes.
+    std::optional<ProcessSignal> processFor(int dataIndex, const AnimatedValue& value, ValueRole role, int number)
+    {
+        const TParametr& p = *device_.data[std::size_t(dataIndex)];
+        const double divisor = double(settings_.divisor(dataIndex));
+        const ValueLimits raw = LiveValues::usableRange(value);
+        ChannelFacts facts;
+        facts.role = role;
+        facts.number = number;
+        facts.low = double(raw.min) / divisor;
+        facts.high = double(raw.max) / divisor;
+        ProcessChoice fixed;
+        if (role == ValueRole::Measurement) {
+            facts.unit = instrument_.texts().channels.value(number - 1).unit;
+            const TParametr* input = settings_.inputOf(dataIndex);
+            const InpType kind = input ? input->inptyp.value(int(input->val()), InpType::inpAnalog) : InpType::inpOff;
+            facts.temperatureInput = kind == InpType::inpTerm;
+            if (kind == InpType::inpAnalog) {
+                if (const auto scale = settings_.analogScale(dataIndex); scale && scale->first != scale->second) {
+                    facts.low = std::max(facts.low, std::min(scale->first, scale->second));
+                    facts.high = std::min(facts.high, std::max(scale->first, scale->second));
+                }
+            }
+            if (request_.plant) {
+                const auto found = request_.plant->channels.find(number);
+                if (found != request_.plant->channels.end())
+                    fixed = found->second.process;
+            }
+        } else {
+            facts.unit = p.munit;
+        }
+        if (fixed.level && (*fixed.level < facts.low || *fixed.level > facts.high)) {
+            plantError(Tr("Poziom %1 kanału %2 leży poza zakresem wejścia (%3..%4)")
+                           .arg(*fixed.level)
+                           .arg(number)
+                           .arg(facts.low)
+                           .arg(facts.high));
+            return std::nullopt;
+        }
+        // Each value draws its own process: keyed by its place in the data table.
+        return ProcessSignal(chooseProcess(facts, fixed), request_.seed, dataIndex);
     }
 
     ReservedCode reservedCodeFor(int channel) const
@@ -216,11 +312,16 @@ private:
             else if (ParKinds::Ini.contains(p->typ))
                 texts.iniTexts.append(IniText{p->section, p->keyname, p->size, textOf(*p)});
         }
+        if (request_.plant) {
+            if (const QString error = PlantFile::applyTexts(*request_.plant, device_.degree, texts); !error.isEmpty())
+                return plantError(error);
+        }
         instrument_.setTexts(texts);
         if (!device_.chNames.isEmpty())
             result_.namesFile = NamesFileLayout{device_.chNames, device_.sChan, device_.sName, device_.sUnit};
     }
 
+    const SettingsMirror& settings_;
     const TDevice& device_;
     const BuildRequest& request_;
     SimInstrument& instrument_;
@@ -230,7 +331,9 @@ private:
 
 } // namespace
 
-BuiltInstrument buildInstrument(const TDevice& device, const BuildRequest& request, SimInstrument& instrument)
+BuiltInstrument buildInstrument(std::unique_ptr<TDevice> device, const BuildRequest& request,
+                                SimInstrument& instrument)
 {
-    return Builder(device, request, instrument).build();
+    const SettingsMirror& settings = instrument.adoptDescription(std::move(device));
+    return Builder(settings, request, instrument).build();
 }

@@ -1,13 +1,16 @@
 // Fills a SimInstrument from a loaded description: the identification
 // register, every register-kind parameter at its address with its factory
-// value and the rule its writes must pass, the monitored values (animated
-// measurements, output states, clock) and the texts.
+// value and the rule its writes must pass, the monitored values (measured
+// values with their processes, output states, clock) and the texts; then
+// what a plant file presets and names.
 #pragma once
 
 #include "sim/NamesFile.h"
+#include "sim/PlantFile.h"
 #include "sim/SimInstrument.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -19,6 +22,10 @@ struct BuildRequest
     uint16_t idWord = 0;
     std::set<int> brokenSensorChannels; // 1-based measurement channels
     std::set<int> blankChannels;
+    ValueMotion motion = ValueMotion::Process;
+    uint32_t seed = 0; // the processes repeat with it
+    std::optional<Plant> plant;
+    QString plantFile; // named in errors the plant causes
 };
 
 struct BuiltInstrument
@@ -31,4 +38,6 @@ struct BuiltInstrument
     int channelCount = 0;
 };
 
-BuiltInstrument buildInstrument(const TDevice& device, const BuildRequest& request, SimInstrument& instrument);
+// The instrument keeps the description (SimInstrument::adoptDescription).
+BuiltInstrument buildInstrument(std::unique_ptr<TDevice> device, const BuildRequest& request,
+                                SimInstrument& instrument);

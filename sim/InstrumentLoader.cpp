@@ -101,8 +101,20 @@ LoadedInstrument loadInstrument(const SimOptions& options, SimInstrument& instru
     }
     const QString idBase = QDir(*folder).filePath(QLatin1String(DeviceIdTable::kBaseName));
 
+    std::optional<Plant> plant;
+    if (!options.plantFile.isEmpty()) {
+        ReadPlant read = PlantFile::read(options.plantFile);
+        if (!read.plant) {
+            loaded.error = Tr("Błąd w pliku obiektu") + QLatin1Char(' ') + QDir::toNativeSeparators(options.plantFile)
+                + QStringLiteral(": ") + read.error;
+            return loaded;
+        }
+        plant = std::move(read.plant);
+    }
+
     CollectedMessages messages;
-    TDevice device;
+    auto description = std::make_unique<TDevice>();
+    TDevice& device = *description;
     device.lang = QStringLiteral("pl");
     int code = 0;
     if (options.idCode) {
@@ -143,7 +155,11 @@ LoadedInstrument loadInstrument(const SimOptions& options, SimInstrument& instru
     request.idWord = uint16_t(code & 0xFFFF);
     request.brokenSensorChannels = options.brokenSensorChannels;
     request.blankChannels = options.blankChannels;
-    const BuiltInstrument built = buildInstrument(device, request, instrument);
+    request.motion = options.values;
+    request.seed = options.seed.value_or(0);
+    request.plant = std::move(plant);
+    request.plantFile = options.plantFile;
+    const BuiltInstrument built = buildInstrument(std::move(description), request, instrument);
     if (!built.error.isEmpty()) {
         loaded.error = built.error;
         return loaded;

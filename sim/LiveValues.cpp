@@ -9,23 +9,14 @@
 
 namespace {
 
-// Keeps waves clear of the reserved codes and inside what the registers hold.
-ValueLimits usableRange(const AnimatedValue& value)
+// What the registers of a value can hold clear of the reserved codes.
+ValueLimits registerRoom(const AnimatedValue& value)
 {
-    ValueLimits range = value.limits;
-    if (value.twoRegisters) {
-        range.min = std::max<qint64>(range.min, -2000000000);
-        range.max = std::min<qint64>(range.max, 2000000000);
-    } else if (value.isUnsigned) {
-        range.min = std::max<qint64>(range.min, 0);
-        range.max = std::min<qint64>(range.max, 30000);
-    } else {
-        range.min = std::max<qint64>(range.min, -32000);
-        range.max = std::min<qint64>(range.max, 30000);
-    }
-    if (range.max < range.min)
-        range.max = range.min;
-    return range;
+    if (value.twoRegisters)
+        return {-2000000000, 2000000000};
+    if (value.isUnsigned)
+        return {0, 30000};
+    return {-32000, 30000};
 }
 
 qint64 readValue(const RegisterBank& bank, uint16_t address, bool twoRegisters)
@@ -62,6 +53,18 @@ void storeValue(RegisterBank& bank, uint16_t address, bool twoRegisters, qint64 
 
 } // namespace
 
+// Keeps waves clear of the reserved codes and inside what the registers hold.
+ValueLimits LiveValues::usableRange(const AnimatedValue& value)
+{
+    const ValueLimits room = registerRoom(value);
+    ValueLimits range = value.limits;
+    range.min = std::max(range.min, room.min);
+    range.max = std::min(range.max, room.max);
+    if (range.max < range.min)
+        range.max = range.min;
+    return range;
+}
+
 qint64 LiveValues::waveValue(int index, const AnimatedValue& value, qint64 elapsedMs)
 {
     const ValueLimits range = usableRange(value);
@@ -78,6 +81,17 @@ qint64 LiveValues::waveValue(int index, const AnimatedValue& value, qint64 elaps
     return std::clamp(wave, range.min, range.max);
 }
 
+qint64 LiveValues::processValue(const AnimatedValue& value, qint64 elapsedMs)
+{
+    const qint64 divisor = value.divisor ? std::max<qint64>(value.divisor(), 1) : 1;
+    const ValueLimits room = registerRoom(value);
+    const ValueLimits range = usableRange(value);
+    const double low = double(std::max(range.min - 1, room.min));
+    const double high = double(std::min(range.max + 1, room.max));
+    // Clamped before rounding, so no divisor can overflow the conversion.
+    return std::llround(std::clamp(value.process->valueAt(elapsedMs) * double(divisor), low, high));
+}
+
 void LiveValues::update(RegisterBank& bank, qint64 elapsedMs, const QDateTime& now) const
 {
     for (int i = 0; i < values_.size(); ++i) {
@@ -90,7 +104,8 @@ void LiveValues::update(RegisterBank& bank, qint64 elapsedMs, const QDateTime& n
                 bank.store(uint16_t(value.address + 1), code);
             continue;
         }
-        storeValue(bank, value.address, value.twoRegisters, waveValue(i, value, elapsedMs));
+        const qint64 raw = value.process ? processValue(value, elapsedMs) : waveValue(i, value, elapsedMs);
+        storeValue(bank, value.address, value.twoRegisters, raw);
     }
 
     updateOutputs(bank);

@@ -2,13 +2,23 @@
 // output states that follow the alarm thresholds, and the running clock.
 // Everything is computed from the time since start and the wall clock, so
 // the register contents depend only on when they are read.
+//
+// A measured value either follows a process (a level in the unit shown,
+// stored as raw words by the divisor its decimal-point settings give at
+// that moment) or, without one, a smooth wave over its whole range.
 #pragma once
 
+#include "sim/ProcessSignal.h"
 #include "sim/RegisterBank.h"
 
 #include <QDateTime>
 #include <QVector>
+#include <functional>
 #include <optional>
+
+// How measured values move: following a process (the default), or as the
+// waves over the whole range that tests of ranges and alarms may want.
+enum class ValueMotion { Process, Wave };
 
 // A channel may be told to report one of the reserved codes instead of a value.
 enum class ReservedCode : uint16_t {
@@ -24,6 +34,10 @@ struct AnimatedValue
     bool isUnsigned = false;
     ValueLimits limits;
     ReservedCode reserved = ReservedCode::None;
+    // The process the value follows, and the divisor between the number
+    // shown and the raw value (it follows the decimal-point settings).
+    std::optional<ProcessSignal> process = std::nullopt;
+    std::function<qint64()> divisor = nullptr;
 };
 
 enum class AlarmMode { Off, High, Low, SensorFault };
@@ -90,6 +104,12 @@ public:
     // The value of animated value `index` at `elapsedMs`: a smooth wave of
     // its own period and phase inside its limits.
     static qint64 waveValue(int index, const AnimatedValue& value, qint64 elapsedMs);
+    // The raw value of a value with a process at `elapsedMs`. A number the
+    // registers cannot show under the current decimal point lands one past
+    // the limit it crosses, which a master shows as "High" or "Low".
+    static qint64 processValue(const AnimatedValue& value, qint64 elapsedMs);
+    // The raw values a value may take: its limits, clear of the reserved codes.
+    static ValueLimits usableRange(const AnimatedValue& value);
 
     // The three clock words of a date-time, and back (invalid: nullopt).
     static QVector<uint16_t> clockWords(const QDateTime& time);

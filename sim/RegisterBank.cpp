@@ -42,6 +42,7 @@ bool RegisterBank::addSlot(RegisterSlot slot, const QVector<uint16_t>& initial)
         cells_[uint16_t(slot.address + k)] = Cell{word, slotIndex, k};
     }
     slots_.push_back(std::move(slot));
+    ++settingsRevision_;
     return true;
 }
 
@@ -73,6 +74,7 @@ RegisterReply RegisterBank::write(uint16_t address, uint16_t word)
     if (!accepts(slot, cell->second.wordIndex, word))
         return RegisterReply::refused(ExceptionCode::BadValue);
     cell->second.word = word;
+    ++settingsRevision_;
     emit written(cell->second.slotIndex, cell->second.wordIndex);
     return RegisterReply{std::nullopt, {word}};
 }
@@ -106,6 +108,8 @@ bool RegisterBank::store(uint16_t address, uint16_t word)
     const auto cell = cells_.find(address);
     if (cell == cells_.end())
         return false;
+    if (cell->second.word != word && slots_[std::size_t(cell->second.slotIndex)].writable)
+        ++settingsRevision_;
     cell->second.word = word;
     return true;
 }

@@ -74,6 +74,10 @@ public:
     // Index of the slot holding `address`, or -1.
     int slotIndexAt(uint16_t address) const;
     const std::vector<RegisterSlot>& slotTable() const { return slots_; }
+    // Changes with every new slot and whenever a word of a writable slot
+    // changes (a master's write, a restored or preset value, the running
+    // clock), so a reader of the settings knows when to look again.
+    quint64 settingsRevision() const { return settingsRevision_; }
 
 signals:
     // After every accepted function-6 write.
@@ -91,4 +95,5 @@ private:
 
     std::vector<RegisterSlot> slots_;
     std::map<uint16_t, Cell> cells_;
+    quint64 settingsRevision_ = 0;
 };

@@ -36,6 +36,9 @@ SimApp::~SimApp() = default;
 
 QString SimApp::start()
 {
+    // One seed for the processes and the faults, so one number repeats a run.
+    if (!options_.seed)
+        options_.seed = QRandomGenerator::global()->bounded(1u << 31);
     const LoadedInstrument loaded = loadInstrument(options_, instrument_);
     if (!loaded.setup)
         return loaded.error;
@@ -44,7 +47,7 @@ QString SimApp::start()
         warn(warning);
 
     FaultSettings faults = options_.faults;
-    faults.seed = options_.seed.value_or(QRandomGenerator::global()->bounded(1u << 31));
+    faults.seed = *options_.seed;
     faults_ = std::make_unique<FaultInjector>(faults);
     log_ = std::make_unique<TrafficLog>(options_.log);
     pipeline_ = std::make_unique<RequestPipeline>(instrument_, *faults_, *log_);

@@ -9,6 +9,12 @@ SimInstrument::SimInstrument(QObject* parent)
     connect(&bank_, &RegisterBank::written, this, &SimInstrument::onWritten);
 }
 
+const SettingsMirror& SimInstrument::adoptDescription(std::unique_ptr<TDevice> description)
+{
+    settings_ = std::make_unique<SettingsMirror>(bank_, std::move(description));
+    return *settings_;
+}
+
 void SimInstrument::setTimeSource(Clock wallClock, Elapsed elapsedMs)
 {
     wallClock_ = std::move(wallClock);

@@ -7,10 +7,12 @@
 #include "sim/LiveValues.h"
 #include "sim/ModbusTypes.h"
 #include "sim/RegisterBank.h"
+#include "sim/SettingsMirror.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class SimInstrument : public QObject
 {
@@ -22,6 +24,12 @@ public:
     const RegisterBank& bank() const { return bank_; }
     LiveValues& liveValues() { return live_; }
     const LiveValues& liveValues() const { return live_; }
+
+    // The description the instrument is built from; its parameter values
+    // follow the registers from now on. Kept for the instrument's life.
+    const SettingsMirror& adoptDescription(std::unique_ptr<TDevice> description);
+    // Null until a description was adopted.
+    const SettingsMirror* settings() const { return settings_.get(); }
 
     // Function 4 reads (live values brought up to date first), function 6
     // writes, anything else refused as a bad function.
@@ -52,6 +60,7 @@ private:
     void onWritten(int slotIndex, int wordIndex);
 
     RegisterBank bank_;
+    std::unique_ptr<SettingsMirror> settings_;
     LiveValues live_;
     InstrumentTexts texts_;
     QElapsedTimer sinceStart_;

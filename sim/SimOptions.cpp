@@ -26,6 +26,8 @@ const UsageLine kUsage[] = {
     {"--pass N", TrNoop("wartość parametru Pass (hasło)")},
     {"--broken-sensor LIST", TrNoop("kanały zgłaszające brak pomiaru (31999), np. 1,3-4")},
     {"--blank-channel LIST", TrNoop("kanały wygaszone (30999)")},
+    {"--plant FILE", TrNoop("plik obiektu: nazwy kanałów, poziomy procesów, nastawy")},
+    {"--values process|wave", TrNoop("pomiary: procesy wokół swoich poziomów albo fale w całym zakresie")},
     {nullptr, TrNoop("Łącza (dowolne połączenie):")},
     {"--pty", TrNoop("Modbus RTU na pseudoterminalu (ścieżka na wyjściu)")},
     {"--pty-link PATH", TrNoop("jak --pty, z dowiązaniem symbolicznym pod ścieżką")},
@@ -133,7 +135,7 @@ ParsedOptions parseSimOptions(const QStringList& arguments)
         "data", "type", "id", "address", "id-register", "pty-link", "baud", "tcp-port", "udp-port",
         "usb-disk", "state", "lang", "seed", "drop", "delay", "corrupt-crc", "surplus-byte",
         "exception-at", "exception-code", "silent-after", "close-after", "broken-sensor",
-        "blank-channel", "pprot", "pass"};
+        "blank-channel", "pprot", "pass", "plant", "values"};
     for (const QString& name : valueOptions)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
     parser.addOption(QCommandLineOption("pty"));
@@ -202,7 +204,15 @@ ParsedOptions parseSimOptions(const QStringList& arguments)
     options.usbDisk = parser.value("usb-disk");
     options.stateFile = parser.value("state");
     options.log = parser.isSet("log");
-    if (parser.isSet("lang")) {
+    options.plantFile = parser.value("plant");
+    if (parser.isSet("values")) {
+        const QString motion = parser.value("values");
+        if (motion == QLatin1String("wave"))
+            options.values = ValueMotion::Wave;
+        else if (motion != QLatin1String("process"))
+            bad = OptionError{"values", motion};
+    }
+    if (!bad && parser.isSet("lang")) {
         options.language = parser.value("lang");
         if (options.language != QLatin1String("pl") && options.language != QLatin1String("en"))
             bad = OptionError{"lang", options.language};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sim/FaultInjector.h"
+#include "sim/LiveValues.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ struct SimOptions
     QString stateFile;
     bool log = false;
     QString language = QStringLiteral("pl");
+
+    ValueMotion values = ValueMotion::Process;
+    QString plantFile; // names, processes and settings of a plant (PlantFile.h)
 
     std::optional<uint32_t> seed; // none: one is chosen and printed
     FaultSettings faults;

@@ -157,8 +157,9 @@ void TestSimEngines::readsWritesAndRefusals()
     const EngineOutcome measured = driver->read(100, 2);
     QCOMPARE(measured.kind, AnswerKind::ansOk);
     QCOMPARE(measured.words.size(), 2);
-    QTest::qWait(400);
-    QVERIFY2(driver->read(100, 2).words != measured.words, "measured values move");
+    // A process may hold still for a moment; it does not for long.
+    QVERIFY2(QTest::qWaitFor([&] { return driver->read(100, 2).words != measured.words; }, 10000),
+             "measured values move");
 }
 
 void TestSimEngines::tcpNamesAndGroupNames()

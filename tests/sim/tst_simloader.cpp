@@ -1,9 +1,12 @@
 // Every instrument of the sample family becomes a simulator instrument the
 // way its description says: identification, factory values, write limits
 // (including limits that follow other registers), channels, alarms, texts.
+#include "GeneratedInstrument.h"
+#include "model/TDevice.h"
 #include "sim/InstrumentLoader.h"
 #include "support/RecordingMessages.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,6 +40,8 @@ private slots:
     void writeLimitsFollowTheDescription();
     void decimalPointFollowsTheInputType();
     void thirtyTwoBitLimitsAreJudgedOnTheLowWord();
+    void generatedInstrumentLoads_data();
+    void generatedInstrumentLoads();
 };
 
 void TestSimLoader::everySampleInstrumentLoads_data()
@@ -146,6 +151,62 @@ void TestSimLoader::thirtyTwoBitLimitsAreJudgedOnTheLowWord()
     QCOMPARE(writeRefusal(instrument, 202, 0x423F), std::nullopt);              // 999999
     QCOMPARE(writeRefusal(instrument, 203, 0xFFF0), std::nullopt);
     QCOMPARE(writeRefusal(instrument, 202, 0xBDC1), std::nullopt);              // -999999
+}
+
+void TestSimLoader::generatedInstrumentLoads_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("parameters");
+    QTest::addColumn<int>("firstChannel");
+
+    QTest::newRow("the full-read benchmark's 1000 parameters") << 1 << 1000 << 50;
+    QTest::newRow("64 channels for the polling benchmark") << 64 << 100 << 10000;
+}
+
+void TestSimLoader::generatedInstrumentLoads()
+{
+    QFETCH(int, channels);
+    QFETCH(int, parameters);
+    QFETCH(int, firstChannel);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    GeneratedInstrument generated;
+    generated.typeName = QStringLiteral("GEN");
+    generated.typeCode = 777;
+    generated.channels = channels;
+    generated.parameters = parameters;
+    QCOMPARE(writeGeneratedInstrument(folder.path(), generated), QString());
+    RecordingMessages messages;
+
+    // The program reads it in both languages without a word.
+    for (const QString lang : {"pl", "en"}) {
+        TDevice device;
+        device.lang = lang;
+        QVERIFY(device.NameDeviceIDRead(folder.filePath("devicecfg/dv_id"), 777));
+        QVERIFY(device.ReadDeviceFromXML(folder.filePath("devicecfg/"), ParTypeSet::all()));
+        QCOMPARE(device.NrOfMeas(), channels);
+        QCOMPARE(device.NrOfPar(), parameters + (channels > 1 ? 2 * channels : 0));
+        if (lang == QLatin1String("en"))
+            QCOMPARE(device.data[0]->title, channels > 1 ? QStringLiteral("Measurement 1") : QStringLiteral("Measurement"));
+    }
+    QCOMPARE(messages.messages, QStringList());
+
+    // The simulator serves it.
+    SimInstrument instrument;
+    SimOptions options;
+    options.dataFolder = folder.path();
+    options.typeName = QStringLiteral("GEN");
+    const LoadedInstrument loaded = loadInstrument(options, instrument);
+    QVERIFY2(loaded.setup, qPrintable(loaded.error));
+    QCOMPARE(loaded.setup->warnings, QStringList());
+    QCOMPARE(instrument.handle({1, 4, 1, 1}).words, QVector<uint16_t>{777});
+    QCOMPARE(instrument.texts().channels.size(), channels);
+    const RegisterReply values = instrument.handle({1, 4, uint16_t(firstChannel), uint16_t(channels)});
+    QCOMPARE(values.words.size(), channels);
+    QCOMPARE(instrument.handle({1, 4, 100, 1}).words, QVector<uint16_t>{1});
+    QCOMPARE(instrument.handle({1, 4, uint16_t(99 + parameters), 1}).words,
+             QVector<uint16_t>{uint16_t(parameters)});
+    QCOMPARE(loaded.setup->namesFile.has_value(), channels > 1);
 }
 
 QTEST_GUILESS_MAIN(TestSimLoader)

@@ -355,5 +355,57 @@
         <source>nieznany datagram pominięty</source>
         <translation>unknown datagram ignored</translation>
     </message>
+    <message>
+        <source>plik obiektu: nazwy kanałów, poziomy procesów, nastawy</source>
+        <translation>plant file: channel names, process levels, settings</translation>
+    </message>
+    <message>
+        <source>pomiary: procesy wokół swoich poziomów albo fale w całym zakresie</source>
+        <translation>measured values: processes around their levels, or waves over the whole range</translation>
+    </message>
+    <message>
+        <source>Błąd w pliku obiektu</source>
+        <translation>Error in the plant file</translation>
+    </message>
+    <message>
+        <source>Parametr %1 nie jest przechowywany w rejestrach</source>
+        <translation>Parameter %1 is not kept in registers</translation>
+    </message>
+    <message>
+        <source>Parametr %1 jest tylko do odczytu</source>
+        <translation>Parameter %1 is read-only</translation>
+    </message>
+    <message>
+        <source>Poziom %1 kanału %2 leży poza zakresem wejścia (%3..%4)</source>
+        <translation>Level %1 of channel %2 lies outside the input range (%3..%4)</translation>
+    </message>
+    <message>
+        <source>Błędna wartość %1=%2 w sekcji [%3]</source>
+        <translation>Wrong value %1=%2 in section [%3]</translation>
+    </message>
+    <message>
+        <source>Nieznany klucz %1 w sekcji [%2]</source>
+        <translation>Unknown key %1 in section [%2]</translation>
+    </message>
+    <message>
+        <source>Nazwa kanału %1 jest dłuższa niż %2 znaków</source>
+        <translation>Channel name %1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>Jednostka kanału %1 jest dłuższa niż %2 znaków</source>
+        <translation>Channel unit %1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>Nazwa NetBIOS %1 jest dłuższa niż %2 znaków</source>
+        <translation>NetBIOS name %1 is longer than %2 characters</translation>
+    </message>
+    <message>
+        <source>Urządzenie nie ma parametru tekstowego %1 w sekcji [%2]</source>
+        <translation>The instrument has no text parameter %1 in section [%2]</translation>
+    </message>
+    <message>
+        <source>Tekst %1 jest dłuższy niż %2 znaków</source>
+        <translation>Text %1 is longer than %2 characters</translation>
+    </message>
 </context>
 </TS>

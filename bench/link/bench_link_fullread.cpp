@@ -13,16 +13,15 @@
 // and ordNext.
 //
 // Usage: bench_link_fullread [rounds]   (default 5)
+#include "GeneratedInstrument.h"
 #include "app/ConnectionProfiles.h"
 #include "comm/ModbusFrames.h"
 #include "comm/UdpFrames.h"
 #include "link/LinkConnection.h"
 #include "link/TDeviceNet.h"
 #include "support/SimProcess.h"
-#include "util/TextFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
@@ -44,35 +43,9 @@
 namespace {
 
 constexpr int kParameters = 1000;
-constexpr int kFirstRegister = 100;
-constexpr int kTypeCode = 1000;
+constexpr int kFirstRegister = GeneratedLayout::kFirstParameterRegister;
 const QString kTypeName = QStringLiteral("BENCH1000");
 constexpr int kStepDeadlineMs = 60000;
-
-// --- the instrument -------------------------------------------------------------------
-
-bool WriteInstrument(const QString& folder)
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BENCH1000>\n"
-                     "  <M type=\"ptMeasure\"><adr_reg>50</adr_reg><min>-19999</min>"
-                     "<max>19999</max><title>Pomiar</title><unit>C</unit></M>\n";
-    for (int i = 1; i <= kParameters; ++i) {
-        xml += QStringLiteral("  <P%1 type=\"ptDigit\"><adr_reg>%2</adr_reg><min>-30000</min>"
-                              "<max>30000</max><firm>%1</firm><title>Parametr %1</title></P%1>\n")
-                   .arg(i)
-                   .arg(kFirstRegister + i - 1)
-                   .toUtf8();
-    }
-    xml += "</BENCH1000>\n";
-    const QByteArray catalogue = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<devices>\n"
-                                 "  <device type=\"BENCH1000\"><interface><RS/>"
-                                 "<Ethernet>TCP</Ethernet></interface></device>\n</devices>\n";
-    return TextFiles::writeBytesAtomic(folder + "/devices.xml", catalogue).isEmpty() &&
-           TextFiles::writeBytesAtomic(folder + "/devicecfg/BENCH1000.xml", xml).isEmpty() &&
-           TextFiles::writeLines1250(folder + "/devicecfg/dv_id.cfg",
-                                     {"[kod]", QString::number(kTypeCode) + "=" + kTypeName})
-               .isEmpty();
-}
 
 // --- the link -------------------------------------------------------------------------
 
@@ -274,8 +247,10 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     QTemporaryDir data;
-    if (!data.isValid() || !QDir().mkpath(data.filePath("devicecfg")) ||
-        !WriteInstrument(data.path())) {
+    GeneratedInstrument instrument;
+    instrument.typeName = kTypeName;
+    instrument.parameters = kParameters;
+    if (!data.isValid() || !writeGeneratedInstrument(data.path(), instrument).isEmpty()) {
         std::printf("cannot write the instrument description\n");
         return 1;
     }

@@ -32,19 +32,6 @@ bool IsNamesFileText(const TParametr& p)
     return ParKinds::Ini.contains(p.typ) || p.typ == ParType::ptNetBIOS;
 }
 
-QString NamesFileValue(const TParametr& p)
-{
-    switch (p.typ) {
-    case ParType::ptIniList:
-        return QString::number(p.val()); // the position of the chosen item
-    case ParType::ptIniPass:
-        // The codec has no text rule for a password: its value is the text.
-        return p.text;
-    default:
-        return p.vals();
-    }
-}
-
 QString SectionOfChannel(const TDevice& device, int n)
 {
     return device.sChan + QString::number(n);
@@ -106,6 +93,19 @@ QVector<TreeValue> ReadChannelTexts(TDevice& device, const TinifilePlus& names)
 }
 
 } // namespace
+
+QString NamesFileValue(const TParametr& p)
+{
+    switch (p.typ) {
+    case ParType::ptIniList:
+        return QString::number(p.val()); // the position of the chosen item
+    case ParType::ptIniPass:
+        // The codec has no text rule for a password: its value is the text.
+        return p.text;
+    default:
+        return p.vals();
+    }
+}
 
 QString ConfigFilePath(const TDevice& device, const QString& folder, const QString& deviceName)
 {

@@ -37,6 +37,11 @@ QString ConfigFilePath(const TDevice& device, const QString& folder, const QStri
 // folder + chNames; empty when the description names no names file.
 QString NamesFilePath(const TDevice& device, const QString& folder);
 
+// A text parameter's value as the names file and the group-names message
+// carry it: the position of the chosen item for ptIniList, the text itself
+// for ptIniPass, the value text (vals) for the others.
+QString NamesFileValue(const TParametr& p);
+
 // The text parameters' lines of the names file, sorted by order (equal
 // orders keep table order), each value as the 8-bit file will hold it.
 QVector<RparINI> TextParameterLines(const TDevice& device);

@@ -5,6 +5,7 @@
 #include "util/Translate.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 ChannelNamesGrid::ChannelNamesGrid(QWidget* parent) : QTableWidget(0, 3, parent)
 {
@@ -20,7 +21,7 @@ ChannelNamesGrid::ChannelNamesGrid(QWidget* parent) : QTableWidget(0, 3, parent)
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->setSectionResizeMode(LpColumn, QHeaderView::ResizeToContents);
     horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    horizontalHeader()->setSectionResizeMode(UnitColumn, QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(UnitColumn, QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     Retranslate();
     fitHeight();
@@ -67,6 +68,13 @@ void ChannelNamesGrid::Retranslate()
     setToolTip(Tr("Kliknij i edytuj nazwę kanału lub jednostkę "));
     setAccessibleName(Tr("Nazwa kanału") + QStringLiteral(" / ") + Tr("Jednostka"));
     setAccessibleDescription(toolTip().trimmed());
+    // room for the unit editor with the longest unit of the list and its
+    // arrow, or for the header, whichever is wider
+    const int editorWidth = fontMetrics().horizontalAdvance(QStringLiteral("l/min")) +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 28;
+    const int headerWidth =
+        horizontalHeader()->fontMetrics().horizontalAdvance(Tr("Jednostka")) + 24;
+    setColumnWidth(UnitColumn, std::max(editorWidth, headerWidth));
 }
 
 void ChannelNamesGrid::fitHeight()

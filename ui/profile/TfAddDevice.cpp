@@ -73,6 +73,7 @@ void TfAddDevice::createControls()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     form_ = new QFormLayout;
     form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form_->setHorizontalSpacing(16);
 
     EdtName = new QLineEdit(this);
     EdtName->setObjectName(QStringLiteral("EdtName"));
@@ -467,6 +468,24 @@ void TfAddDevice::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
+void TfAddDevice::keepWidthSteady()
+{
+    // The dialog takes the size of the rows it shows. Sized for its widest
+    // caption and its widest connection kind, it keeps one width whichever
+    // rows the chosen type shows.
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    int labelWidth = 0;
+    for (QLabel* label : labels) {
+        label->setMinimumWidth(0);
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    }
+    for (QLabel* label : labels)
+        label->setMinimumWidth(labelWidth);
+    const int kindWidth = EdtName->fontMetrics().horizontalAdvance(
+        InterfaceItem{InterfaceMode::RS, 0}.text() + QStringLiteral("MMMM"));
+    EdtName->setMinimumWidth(kindWidth);
+}
+
 void TfAddDevice::retranslate()
 {
     setWindowTitle(mode_ == ProfileSaveMode::Edit ? Tr("Edycja konfiguracji urządzenia")
@@ -498,4 +517,5 @@ void TfAddDevice::retranslate()
     BtnCancel->setAccessibleName(Tr("Anuluj"));
     AssignMnemonics({LblName, LblDevices, LblInterface, LblCom, LblAdrModbus, LblBaud, LblRejID,
                      LblIP, LblPort});
+    keepWidthSteady();
 }

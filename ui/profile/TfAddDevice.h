@@ -83,6 +83,7 @@ private:
     void setRowShown(QWidget* field, bool shown);
     ProfileFields currentFields() const;
     std::optional<InterfaceItem> chosenInterface() const;
+    void keepWidthSteady();
     void retranslate();
 
     AppSettings& settings_;

@@ -32,6 +32,7 @@ QWidget* UnitChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(UnitChoices());
+    combo->setMaxVisibleItems(int(UnitChoices().size()));
     combo->lineEdit()->setValidator(new UnitTextValidator(UnitChoices(), kUnitMaxLength, combo));
     // "m" typed stays "m": a case-blind completion would offer "MPa"
     combo->completer()->setCaseSensitivity(Qt::CaseSensitive);

@@ -24,24 +24,20 @@ AppSettings::~AppSettings() = default;
 
 bool AppSettings::OpenSettings(const QString& appFolder)
 {
-    // A missing start.ini is no error (every read gives its default); one
-    // that exists but cannot be read is.
-    const TinifilePlus startIni(WithTrailingSeparator(appFolder) + SettingsKeys::StartIniFile);
-    if (!startIni.ReadError().isEmpty()) {
-        qCWarning(lcApp) << startIni.FileName() << startIni.ReadError();
-        userMessages().ShowMessage(Tr("Brak pliku") + QStringLiteral(" start.ini ") +
-                                   Tr("Przeinstaluj program"));
+    // beside the program from start.ini, or the user's own folders when installed
+    const std::optional<AppFolders> folders = OpenProgramFolders(appFolder);
+    if (!folders)
         return false;
-    }
-    folders_ = ResolveFolders(appFolder, startIni);
+    folders_ = *folders;
     return openMainSettings() && openProfiles();
 }
 
 bool AppSettings::openMainSettings()
 {
-    const QString path = folders_.CfgFolder + SettingsKeys::MainSettingsFile;
-    if (!QFileInfo::exists(path) && !QFileInfo(folders_.CfgFolder).isDir()) {
-        userMessages().ShowMessage(Tr("Brak folderu") + QStringLiteral(" ") + folders_.CfgFolder +
+    const QString path = folders_.MainSettingsFile;
+    const QString folder = WithTrailingSeparator(QFileInfo(path).path());
+    if (!QFileInfo::exists(path) && !QFileInfo(folder).isDir()) {
+        userMessages().ShowMessage(Tr("Brak folderu") + QStringLiteral(" ") + folder +
                                    QStringLiteral(" ") + Tr("Przeinstaluj program"));
         return false;
     }
@@ -62,7 +58,7 @@ bool AppSettings::openMainSettings()
 
 bool AppSettings::openProfiles()
 {
-    const QString path = folders_.DataFolder + SettingsKeys::ProfilesFile;
+    const QString path = folders_.ProfilesFile;
     auto profiles = std::make_unique<TinifilePlus>(path);
     if (!profiles->ReadError().isEmpty()) {
         qCWarning(lcApp) << path << profiles->ReadError();

@@ -23,7 +23,8 @@ public:
     AppSettings(const AppSettings&) = delete;
     AppSettings& operator=(const AppSettings&) = delete;
 
-    // Resolves the folders from start.ini in appFolder, opens DelvoCFG.ini
+    // Resolves the folders (from start.ini in appFolder, or the user's own
+    // folders when the program is installed: app/AppFolders.h), opens DelvoCFG.ini
     // (writing [options] delvofolder there, the test that settings can be
     // stored) and device.ini. False when the program must end; the message
     // has then been shown and nothing is opened.

@@ -7,7 +7,7 @@
 
 QString CliEnvironment::ProfilesFile() const
 {
-    return folders.DataFolder + SettingsKeys::ProfilesFile;
+    return folders.ProfilesFile;
 }
 
 std::optional<CliEnvironment> ResolveCliEnvironment(const QString& appFolder,
@@ -17,16 +17,13 @@ std::optional<CliEnvironment> ResolveCliEnvironment(const QString& appFolder,
     if (!dataFolder.isEmpty()) {
         environment.folders = FoldersForDataFolder(appFolder, dataFolder);
     } else {
-        const TinifilePlus startIni(WithTrailingSeparator(appFolder) + SettingsKeys::StartIniFile);
-        if (!startIni.ReadError().isEmpty()) {
-            userMessages().ShowMessage(Tr("Brak pliku") + QStringLiteral(" start.ini ") +
-                                       Tr("Przeinstaluj program"));
+        const std::optional<AppFolders> folders = OpenProgramFolders(appFolder);
+        if (!folders)
             return std::nullopt;
-        }
-        environment.folders = ResolveFolders(appFolder, startIni);
+        environment.folders = *folders;
     }
     // Read only: a command-line run changes none of the program's settings.
-    const TinifilePlus settings(environment.folders.CfgFolder + SettingsKeys::MainSettingsFile);
+    const TinifilePlus settings(environment.folders.MainSettingsFile);
     const QString lang =
         settings.ReadString(SettingsKeys::Konfiguracja, SettingsKeys::Lang, QStringLiteral("en"));
     // "pol" is how older versions stored Polish.

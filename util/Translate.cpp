@@ -1,6 +1,9 @@
 #include "util/Translate.h"
 
+#include "util/InstallLayout.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTranslator>
 
 namespace {
@@ -20,7 +23,11 @@ QString Tr(const QString& polish)
 
 QString CatalogueFolder()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+    // beside the program in a build folder; in the package's share folder
+    // once installed
+    const QString appFolder = QCoreApplication::applicationDirPath();
+    const QString beside = appFolder + QStringLiteral("/translations");
+    return QFileInfo(beside).isDir() ? beside : InstallLayout::CatalogueFolder(appFolder);
 }
 
 bool SwitchLanguage(const QString& languageCode)

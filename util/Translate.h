@@ -23,5 +23,6 @@ constexpr const char* TrNoop(const char* polishUtf8)
 bool SwitchLanguage(const QString& languageCode);
 QString CurrentLanguage();
 
-// Where the English catalogue is looked for: "translations" beside the program.
+// Where the English catalogue is looked for: "translations" beside the
+// program, or the package's share folder when there is none (installed).
 QString CatalogueFolder();

@@ -15,6 +15,7 @@ const char* const kUsageLines[] = {
     "",
     TrNoop("Polecenia:"),
     TrNoop("  profiles                        lista konfiguracji połączeń"),
+    TrNoop("  types                           typy urządzeń z katalogu devices.xml"),
     TrNoop("  identify KONFIGURACJA           typ urządzenia i stan ochrony hasłem"),
     TrNoop("  monitor KONFIGURACJA [--sweeps N] [--csv PLIK] [--interval MS]"),
     TrNoop("                                  wartości mierzone, jeden blok na cykl odczytu"),
@@ -26,11 +27,19 @@ const char* const kUsageLines[] = {
     "",
     TrNoop("Opcje:"),
     TrNoop("  --data-folder FOLDER   folder danych (domyślnie jak w programie: start.ini)"),
+    TrNoop("                         (program zainstalowany: ~/.local/share/delvo-cfg)"),
     TrNoop("  --password PIN         hasło urządzenia chronionego hasłem"),
+    TrNoop("                         (widać je na liście procesów i w historii powłoki)"),
+    TrNoop("  --password-file PLIK   hasło z pierwszego wiersza pliku"),
     TrNoop("  --log PLIK             dziennik zdarzeń połączenia"),
     TrNoop("  --timeout-ms MS        czas oczekiwania na odpowiedź (wszystkie łącza)"),
     TrNoop("  --udp-local-port N     lokalny port odpowiedzi UDP (0: dowolny wolny)"),
     TrNoop("  --removable-root FOLDER  folder traktowany jako dysk wymienny (wielokrotnie)"),
+    "",
+    TrNoop("Hasło urządzenia: --password pokazuje je innym użytkownikom komputera,"),
+    TrNoop("dlatego w skryptach lepiej podać plik (--password-file) albo zmienną"),
+    TrNoop("środowiska DELVO_PASSWORD. Bez nich program pyta o hasło na terminalu"),
+    TrNoop("(bez wyświetlania znaków), gdy urządzenie je chroni."),
     "",
     TrNoop("Kody wyjścia: 0 sukces, 1 inny błąd, 2 błędne dane wejściowe,"),
     TrNoop("3 brak odpowiedzi urządzenia, 4 różnice po weryfikacji, 130 przerwano."),
@@ -43,8 +52,9 @@ struct CommandForm
     int positional; // arguments after the command name
 };
 
-constexpr std::array<CommandForm, 6> kCommands{{
+constexpr std::array<CommandForm, 7> kCommands{{
     {"profiles", CliCommand::Profiles, 0},
+    {"types", CliCommand::Types, 0},
     {"identify", CliCommand::Identify, 1},
     {"monitor", CliCommand::Monitor, 1},
     {"dump", CliCommand::Dump, 1},
@@ -67,6 +77,12 @@ constexpr std::array<CommandOption, 6> kCommandOptions{{
     {"overwrite", CliCommand::ReadConfig},
     {"verify", CliCommand::WriteConfig},
 }};
+
+// Options with a value, and switches.
+constexpr std::array kValueOptions{"sweeps",         "csv",           "interval",    "password",
+                                   "password-file",  "log",           "data-folder", "timeout-ms",
+                                   "udp-local-port", "removable-root"};
+constexpr std::array kSwitches{"json", "verify", "overwrite"};
 
 std::optional<int> ParseInteger(const QString& text, int lowest, int highest)
 {
@@ -111,11 +127,10 @@ ParsedCli ParseCliArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const char* name : {"sweeps", "csv", "interval", "password", "log", "data-folder",
-                             "timeout-ms", "udp-local-port", "removable-root"})
+    for (const char* name : kValueOptions)
         parser.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
-    for (const char* name : {"json", "verify", "overwrite"})
+    for (const char* name : kSwitches)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}));
 
@@ -193,10 +208,16 @@ ParsedCli ParseCliArguments(const QStringList& arguments)
     options.overwrite = parser.isSet(QStringLiteral("overwrite"));
     if (parser.isSet(QStringLiteral("password")))
         options.password = parser.value(QStringLiteral("password"));
+    options.passwordFile = parser.value(QStringLiteral("password-file"));
+    if (options.password && parser.isSet(QStringLiteral("password-file"))) {
+        result.error = Tr("Podaj hasło tylko jednym sposobem") +
+                       QStringLiteral(": --password, --password-file");
+        return result;
+    }
     options.logFile = parser.value(QStringLiteral("log"));
     options.dataFolder = parser.value(QStringLiteral("data-folder"));
     options.removableRoots = parser.values(QStringLiteral("removable-root"));
-    for (const char* name : {"csv", "log", "data-folder"}) {
+    for (const char* name : {"csv", "log", "data-folder", "password-file"}) {
         const QString option = QString::fromLatin1(name);
         if (parser.isSet(option) && parser.value(option).isEmpty()) {
             result.error = InvalidValue(option, QString());
@@ -205,4 +226,23 @@ ParsedCli ParseCliArguments(const QStringList& arguments)
     }
     result.options = options;
     return result;
+}
+
+QStringList CliCommandNames()
+{
+    QStringList names;
+    for (const CommandForm& form : kCommands)
+        names.append(QString::fromLatin1(form.name));
+    return names;
+}
+
+QStringList CliOptionNames()
+{
+    QStringList names;
+    for (const char* name : kValueOptions)
+        names.append(QStringLiteral("--") + QString::fromLatin1(name));
+    for (const char* name : kSwitches)
+        names.append(QStringLiteral("--") + QString::fromLatin1(name));
+    names.append(QStringLiteral("--help"));
+    return names;
 }

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-enum class CliCommand { Profiles, Identify, Monitor, Dump, ReadConfig, WriteConfig };
+enum class CliCommand { Profiles, Types, Identify, Monitor, Dump, ReadConfig, WriteConfig };
 
 struct CliOptions
 {
@@ -23,7 +23,10 @@ struct CliOptions
     bool verify = false;           // write-config
     bool overwrite = false;        // read-config: replace a saved configuration
 
-    std::optional<QString> password;
+    // The instrument password from the command line (cli/PinSource.h says
+    // where else it may come from).
+    std::optional<QString> password; // --password
+    QString passwordFile;            // --password-file
     QString logFile;
     QString dataFolder;
 
@@ -49,3 +52,8 @@ ParsedCli ParseCliArguments(const QStringList& arguments);
 QString PeekDataFolder(const QStringList& arguments);
 
 QString CliUsage();
+
+// The command names and the long options (with their "--"), as the parser
+// knows them; the shell completion offers the same.
+QStringList CliCommandNames();
+QStringList CliOptionNames();

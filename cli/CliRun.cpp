@@ -20,6 +20,8 @@ ExitCode RunCommand(const CliContext& context)
     switch (context.options.command) {
     case CliCommand::Profiles:
         return RunProfiles(context);
+    case CliCommand::Types:
+        return RunTypes(context);
     case CliCommand::Identify:
         return RunIdentify(context);
     case CliCommand::Monitor:

@@ -5,6 +5,7 @@
 #include "cli/OutputFormat.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 ExitCode RunDump(const CliContext& context)
 {
@@ -21,7 +22,10 @@ ExitCode RunDump(const CliContext& context)
         std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout);
         std::fflush(stdout);
     } else {
-        for (const QString& line : DumpTable(session->Channel()))
+        // aligned for a person at a terminal, tab-separated for a script
+        const TableLayout layout =
+            isatty(STDOUT_FILENO) == 1 ? TableLayout::Aligned : TableLayout::Tabs;
+        for (const QString& line : DumpTable(session->Channel(), layout))
             PrintOut(line);
     }
     return ExitCode::Ok;

@@ -1,6 +1,7 @@
 #include "cli/CliEnvironment.h"
 #include "cli/CliMessages.h"
 #include "cli/Commands.h"
+#include "model/DeviceCatalogue.h"
 #include "util/TinifilePlus.h"
 #include "util/UserMessages.h"
 
@@ -15,5 +16,18 @@ ExitCode RunProfiles(const CliContext& context)
     }
     for (const QString& name : profiles.ReadSections())
         PrintOut(name);
+    return ExitCode::Ok;
+}
+
+// One instrument type per line, in catalogue order (the types a profile
+// may be made for).
+ExitCode RunTypes(const CliContext& context)
+{
+    const auto catalogue = TDeviceCatalogue::Load(context.environment.folders.DataFolder +
+                                                  QLatin1String(TDeviceCatalogue::kFileName));
+    if (!catalogue)
+        return ExitCode::BadInput;
+    for (const QString& type : catalogue->Types())
+        PrintOut(type);
     return ExitCode::Ok;
 }

@@ -2,6 +2,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "cli/Commands.h"
+#include "cli/PinSource.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
@@ -59,7 +60,11 @@ std::unique_ptr<CliSession> OpenSession(const CliContext& context,
 
 ExitCode ReadParameters(CliSession& session, const CliContext& context)
 {
-    if (const ExitCode code = session.CheckPassword(context.options.password); code != ExitCode::Ok)
+    std::optional<QString> pin;
+    if (const ExitCode code = ChoosePinForRun(context.options, session.PasswordNeeded(), pin);
+        code != ExitCode::Ok)
+        return code;
+    if (const ExitCode code = session.CheckPassword(pin); code != ExitCode::Ok)
         return code;
     return session.ReadAllParameters();
 }

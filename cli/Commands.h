@@ -1,6 +1,7 @@
 // The commands of delvo-cli, one file each (the two configuration-folder
-// commands share one). Each returns the process's exit code and has shown
-// its errors as one line each on stderr.
+// commands share one, and so do the two lists a connection is chosen from:
+// profiles and instrument types). Each returns the process's exit code and
+// has shown its errors as one line each on stderr.
 #pragma once
 
 #include "cli/ExitCodes.h"
@@ -24,6 +25,7 @@ struct CliContext
 };
 
 ExitCode RunProfiles(const CliContext& context);
+ExitCode RunTypes(const CliContext& context);
 ExitCode RunIdentify(const CliContext& context);
 ExitCode RunMonitor(const CliContext& context);
 ExitCode RunDump(const CliContext& context);

@@ -37,14 +37,49 @@ QString CsvLine(const QStringList& fields)
     return quoted.join(u',');
 }
 
-// Limits of kinds without a text rule have no text.
-template <typename Text> QString TextOrEmpty(Text text)
+// Typed values of these kinds are held within the limits, so the limits
+// mean something to the reader.
+constexpr ParTypeSet kKindsWithLimits = ParKinds::Clamped;
+// The setting kinds keep a factory value; a date or a clock has none worth showing.
+constexpr ParTypeSet kKindsWithFactoryValue = ParKinds::Setting - ParKinds::DateTime;
+
+// A limit or factory value of the kind, when it has one the codec can show.
+template <typename Text> std::optional<QString> TextWhere(bool kindHasIt, Text text)
 {
+    if (!kindHasIt)
+        return std::nullopt;
     try {
         return text();
     } catch (const TCodecError&) {
-        return QString();
+        return std::nullopt;
     }
+}
+
+QJsonValue JsonText(const std::optional<QString>& text)
+{
+    return text ? QJsonValue(*text) : QJsonValue(QJsonValue::Null);
+}
+
+// Columns a cell takes on a terminal: marks that combine with the
+// character before them take none.
+qsizetype DisplayWidth(const QString& text)
+{
+    qsizetype width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
+            ++width;
+    }
+    return width;
+}
+
+QString OneLineCell(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return text;
 }
 
 QString WordsText(const QVector<quint16>& words)
@@ -109,22 +144,56 @@ ParameterRecord DescribeParameter(const TParametr& p)
         for (int k = 0; k < p.NrOfRej(); ++k)
             record.words.append(p.tval.wr[std::size_t(k)]);
     }
-    record.min = TextOrEmpty([&] { return p.mins(); });
-    record.max = TextOrEmpty([&] { return p.maxs(); });
-    record.factory = TextOrEmpty([&] { return p.firms(); });
+    const bool limits = kKindsWithLimits.contains(p.typ);
+    record.min = TextWhere(limits, [&] { return p.mins(); });
+    record.max = TextWhere(limits, [&] { return p.maxs(); });
+    record.factory = TextWhere(kKindsWithFactoryValue.contains(p.typ), [&] { return p.firms(); });
     return record;
 }
 
-QStringList DumpTable(const TDevice& device)
+QStringList DumpTable(const TDevice& device, TableLayout layout)
 {
-    QStringList lines{QStringList{Tr("Nazwa"), Tr("Opis"), Tr("Wartość"), Tr("Rejestry"),
-                                  Tr("Minimum"), Tr("Maksimum"), Tr("Wartość firmowa")}
-                          .join(u'\t')};
+    QList<QStringList> rows{{Tr("Nazwa"), Tr("Opis"), Tr("Wartość"), Tr("Rejestry"), Tr("Minimum"),
+                             Tr("Maksimum"), Tr("Wartość firmowa")}};
     for (const auto& p : device.par) {
         const ParameterRecord r = DescribeParameter(*p);
-        lines.append(
-            QStringList{r.name, r.title, r.value, WordsText(r.words), r.min, r.max, r.factory}.join(
-                u'\t'));
+        rows.append({r.name, r.title, r.value, WordsText(r.words), r.min.value_or(QString()),
+                     r.max.value_or(QString()), r.factory.value_or(QString())});
+    }
+    if (layout == TableLayout::Aligned)
+        return AlignColumns(rows);
+    QStringList lines;
+    for (const QStringList& row : rows)
+        lines.append(row.join(u'\t'));
+    return lines;
+}
+
+QStringList AlignColumns(const QList<QStringList>& rows)
+{
+    QList<QStringList> cells;
+    QList<qsizetype> widths;
+    for (const QStringList& row : rows) {
+        QStringList line;
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            line.append(OneLineCell(row[column]));
+            if (widths.size() <= column)
+                widths.append(0);
+            widths[column] = std::max(widths[column], DisplayWidth(line.last()));
+        }
+        cells.append(line);
+    }
+    QStringList lines;
+    for (const QStringList& row : cells) {
+        QString line;
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            line += row[column];
+            if (column + 1 < row.size())
+                line += QString(widths[column] - DisplayWidth(row[column]) + 2, u' ');
+        }
+        // a row with empty last cells ends without blanks
+        while (line.endsWith(u' '))
+            line.chop(1);
+        lines.append(line);
     }
     return lines;
 }
@@ -137,9 +206,10 @@ QByteArray DumpJson(const TDevice& device, std::optional<int> typeCode)
         QJsonArray words;
         for (const quint16 word : r.words)
             words.append(int(word));
-        QJsonObject entry{{"name", r.name},   {"kind", r.kind},      {"title", r.title},
-                          {"value", r.value}, {"words", words},      {"min", r.min},
-                          {"max", r.max},     {"factory", r.factory}};
+        QJsonObject entry{{"name", r.name},         {"kind", r.kind},
+                          {"title", r.title},       {"value", r.value},
+                          {"words", words},         {"min", JsonText(r.min)},
+                          {"max", JsonText(r.max)}, {"factory", JsonText(r.factory)}};
         if (!r.words.isEmpty())
             entry.insert(QStringLiteral("address"), r.address);
         parameters.append(entry);

@@ -25,7 +25,10 @@ QStringList SweepLines(const TDevice& device, const QDateTime& at);
 QString CsvHeader(const TDevice& device);
 QString CsvRow(const TDevice& device, const QDateTime& at);
 
-// Everything shown of one parameter.
+// Everything shown of one parameter. Limits are shown only for the kinds
+// whose typed values are held within them (numbers and periods), factory
+// values only for the kinds that keep one: a choice's limits are indexes,
+// and an address, a display format or a name has no limits at all.
 struct ParameterRecord
 {
     QString name;
@@ -34,15 +37,26 @@ struct ParameterRecord
     QString title;
     QString value;
     QVector<quint16> words; // register words; none for the kinds outside registers
-    QString min;
-    QString max;
-    QString factory;
+    std::optional<QString> min;
+    std::optional<QString> max;
+    std::optional<QString> factory;
 };
 ParameterRecord DescribeParameter(const TParametr& p);
 
-// A header line and one tab-separated line per parameter.
-QStringList DumpTable(const TDevice& device);
+// Tabs between the fields for scripts; on a terminal, columns padded with
+// blanks to a common width.
+enum class TableLayout { Tabs, Aligned };
+
+// A header line and one line per parameter; a missing limit or factory
+// value is an empty field.
+QStringList DumpTable(const TDevice& device, TableLayout layout = TableLayout::Tabs);
+// Missing limits and factory values are null.
 QByteArray DumpJson(const TDevice& device, std::optional<int> typeCode);
+
+// The rows as lines of columns padded to the widest cell of each column
+// (two blanks between columns, nothing after the last); line breaks and
+// tabs inside a cell become blanks.
+QStringList AlignColumns(const QList<QStringList>& rows);
 
 // The register words a write of the parameter puts on the wire (a period
 // divided by its factor), so that what was written and what is read back

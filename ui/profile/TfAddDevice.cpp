@@ -148,11 +148,10 @@ void TfAddDevice::createControls()
     buttons->addWidget(BtnCancel);
     layout->addLayout(buttons);
 
-    for (QWidget* field :
-         {static_cast<QWidget*>(CmBxInterface), comRow_, static_cast<QWidget*>(EdtAdrModbus),
-          static_cast<QWidget*>(CmbBxBaud), static_cast<QWidget*>(CmbBxRejID),
-          static_cast<QWidget*>(CmbBxIP), static_cast<QWidget*>(CmbBxPort)})
-        setRowShown(field, false);
+    serialRows_ = {comRow_, EdtAdrModbus, CmbBxBaud, CmbBxRejID};
+    ethernetRows_ = {CmbBxIP, CmbBxPort};
+    setRowShown(CmBxInterface, false);
+    showRows(serialRows_ + ethernetRows_, false);
 
     QWidget* order[] = {EdtName,      CmbBxDevices, CmBxInterface, CmbBxCom, BtnRefreshInterface,
                         EdtAdrModbus, CmbBxBaud,    CmbBxRejID,    CmbBxIP,  CmbBxPort,
@@ -322,19 +321,14 @@ std::optional<InterfaceItem> TfAddDevice::chosenInterface() const
 
 void TfAddDevice::CmBxInterfaceChange()
 {
-    for (QWidget* field : {static_cast<QWidget*>(comRow_), static_cast<QWidget*>(EdtAdrModbus),
-                           static_cast<QWidget*>(CmbBxBaud), static_cast<QWidget*>(CmbBxRejID),
-                           static_cast<QWidget*>(CmbBxIP), static_cast<QWidget*>(CmbBxPort)})
-        setRowShown(field, false);
+    showRows(serialRows_ + ethernetRows_, false);
     const std::optional<InterfaceItem> item = chosenInterface();
     if (!item)
         return;
     switch (item->mode) {
     case InterfaceMode::RS:
         engine_ = item->engine;
-        for (QWidget* field : {comRow_, static_cast<QWidget*>(EdtAdrModbus),
-                               static_cast<QWidget*>(CmbBxBaud), static_cast<QWidget*>(CmbBxRejID)})
-            setRowShown(field, true);
+        showRows(serialRows_, true);
         showSerialRules(entry_ && entry_->rs ? *entry_->rs : TCatalogueSerial());
         break;
     case InterfaceMode::USB:
@@ -344,8 +338,7 @@ void TfAddDevice::CmBxInterfaceChange()
         break;
     case InterfaceMode::Ethernet:
         engine_ = item->engine;
-        setRowShown(CmbBxIP, true);
-        setRowShown(CmbBxPort, true);
+        showRows(ethernetRows_, true);
         break;
     }
 }
@@ -377,6 +370,12 @@ void TfAddDevice::showSerialRules(const TCatalogueSerial& rs)
 void TfAddDevice::setRowShown(QWidget* field, bool shown)
 {
     form_->setRowVisible(field, shown);
+}
+
+void TfAddDevice::showRows(const QList<QWidget*>& fields, bool shown)
+{
+    for (QWidget* field : fields)
+        setRowShown(field, shown);
 }
 
 void TfAddDevice::BtnRefreshInterfaceClick()

@@ -81,6 +81,7 @@ private:
     void selectStoredPort(const QString& com);
     void showSerialRules(const TCatalogueSerial& rs);
     void setRowShown(QWidget* field, bool shown);
+    void showRows(const QList<QWidget*>& fields, bool shown);
     ProfileFields currentFields() const;
     std::optional<InterfaceItem> chosenInterface() const;
     void keepWidthSteady();
@@ -121,6 +122,9 @@ private:
     QLabel* LblPort = nullptr;
     QComboBox* CmbBxPort = nullptr;
     ChannelNamesGrid* grdChannels = nullptr;
+    // the fields of the serial and Ethernet groups, shown by the kind chosen
+    QList<QWidget*> serialRows_;
+    QList<QWidget*> ethernetRows_;
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnCancel = nullptr;
 };

@@ -64,7 +64,12 @@ TfAddDevice::TfAddDevice(AppSettings& settings, ProfileSaveMode mode, const QStr
     FormCreate();
 }
 
-TfAddDevice::~TfAddDevice() = default;
+TfAddDevice::~TfAddDevice()
+{
+    // a dialog let go without being shown must not leave the busy cursor
+    if (!activated_)
+        userMessages().SetNormalCursor();
+}
 
 void TfAddDevice::createControls()
 {

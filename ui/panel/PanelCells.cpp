@@ -73,6 +73,7 @@ CellLook LookOfCell(int level, const PanelRow& row, const TParametr* p, int colu
         return look;
 
     look.pixelSize = 0;
+    look.alignRight = column == kValueColumn;
     look.colour = kMeasurementColour;
     look.pointSize = kMeasurementPointSize;
     if (p && ParKinds::Measurement.contains(p->typ)) {

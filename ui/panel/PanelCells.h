@@ -60,6 +60,9 @@ struct CellLook
     int pointSize = 0;
     bool bold = false;
     bool digits = false; // the large value digits' font
+    // Values of measurement rows line up on the right, so their decimal
+    // points sit under each other.
+    bool alignRight = false;
 };
 
 // The look of a cell in column 0..2 of a row at level 0 (top rows) or 1.

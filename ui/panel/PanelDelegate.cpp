@@ -21,13 +21,19 @@ void PanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawLine(cell.topRight(), cell.bottomRight());
 
     QRect content = cell.adjusted(kTextPadding, 0, -kTextPadding, -1);
+    const bool right =
+        Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()).testFlag(Qt::AlignRight);
     const QVariant decoration = index.data(Qt::DecorationRole);
     if (decoration.canConvert<QIcon>()) {
         const QIcon icon = decoration.value<QIcon>();
-        const QRect iconRect(content.left(), content.top() + (content.height() - kIconSize) / 2,
-                             kIconSize, kIconSize);
+        const int left = right ? content.right() + 1 - kIconSize : content.left();
+        const QRect iconRect(left, content.top() + (content.height() - kIconSize) / 2, kIconSize,
+                             kIconSize);
         icon.paint(painter, iconRect);
-        content.setLeft(iconRect.right() + 1 + kIconGap);
+        if (right)
+            content.setRight(iconRect.left() - 1 - kIconGap);
+        else
+            content.setLeft(iconRect.right() + 1 + kIconGap);
     }
 
     const QString text = index.data(Qt::DisplayRole).toString();
@@ -39,7 +45,8 @@ void PanelDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                                     : option.palette.color(QPalette::Text));
         const QString shown =
             painter->fontMetrics().elidedText(text, Qt::ElideRight, content.width());
-        painter->drawText(content, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter->drawText(content, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                          shown);
     }
 
     if (focusShown_ && option.state.testFlag(QStyle::State_HasFocus)) {

@@ -303,6 +303,10 @@ QVariant PanelModel::data(const QModelIndex& index, int role) const
         return LookOfCell(level, *row, p, column, linkState()).colour;
     case Qt::FontRole:
         return fontFor(LookOfCell(level, *row, p, column, linkState()));
+    case Qt::TextAlignmentRole:
+        return int((LookOfCell(level, *row, p, column, linkState()).alignRight ? Qt::AlignRight
+                                                                               : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
     case Qt::DecorationRole:
         if (HasOutputIcon(level, *row, p, column))
             return outputIcon(OutputIsOn(*p));

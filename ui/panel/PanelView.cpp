@@ -47,7 +47,10 @@ PanelView::PanelView(PanelModel* model, QWidget* parent)
     connect(model_, &PanelModel::updateBatchChanged, this,
             [this](bool open) { setUpdatesEnabled(!open); });
     connect(model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex& parent, int first) { expandOnFirstChildren(parent, first); });
+            [this](const QModelIndex& parent, int first, int last) {
+                spanTextLines(parent, first, last);
+                expandOnFirstChildren(parent, first);
+            });
     retranslate();
 }
 
@@ -73,15 +76,31 @@ void PanelView::expandOnFirstChildren(const QModelIndex& parent, int first)
         expand(parent);
 }
 
+// Log and status lines have nothing in the other columns: their text may
+// run across the whole row instead of being cut at the first column.
+void PanelView::spanTextLines(const QModelIndex& parent, int first, int last)
+{
+    if (parent != model_->LogRowIndex() && parent != model_->StatusRowIndex())
+        return;
+    for (int row = first; row <= last; ++row)
+        setFirstColumnSpanned(row, parent, true);
+}
+
 void PanelView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
-    // The vertical grid lines run down to the bottom, below the last row too.
+    // The vertical grid lines run on below the last row, down to the bottom.
+    int rowsEnd = 0;
+    for (QModelIndex row = model_->index(0, 0); row.isValid() && rowsEnd < viewport()->height();
+         row = indexBelow(row))
+        rowsEnd = std::max(rowsEnd, visualRect(row).bottom() + 1);
+    if (rowsEnd >= viewport()->height())
+        return;
     QPainter painter(viewport());
     painter.setPen(PanelColours::kGrid);
     for (int column = 0; column < PanelModel::kColumnCount; ++column) {
         const int x = header()->sectionViewportPosition(column) + header()->sectionSize(column) - 1;
-        painter.drawLine(x, 0, x, viewport()->height());
+        painter.drawLine(x, rowsEnd, x, viewport()->height());
     }
 }
 

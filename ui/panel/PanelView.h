@@ -33,6 +33,7 @@ protected:
 private:
     void retranslate();
     void expandOnFirstChildren(const QModelIndex& parent, int first);
+    void spanTextLines(const QModelIndex& parent, int first, int last);
     // The column whose right grid line is under x (viewport coordinates), -1 for none.
     int columnEdgeAt(int x) const;
     void showKeyboardFocus(bool shown);

@@ -377,6 +377,13 @@ void TestPanelModel::valueAndUnit()
     announceRows();
     QCOMPARE(measurement(0, 1).data().toString(), valueText);
     QCOMPARE(measurement(0, 2).data().toString(), unitText);
+    // values line up on the right, next to their units
+    const auto alignment = [&](int column) {
+        return Qt::Alignment(measurement(0, column).data(Qt::TextAlignmentRole).toInt());
+    };
+    QCOMPARE(alignment(1), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(alignment(0), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(alignment(2), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TestPanelModel::unitQuestionMarkKeepsTheShownUnit()

@@ -149,6 +149,11 @@ void TestPanelView::rowsOpenWhenTheyGetTheirFirstLines()
 
     model->SetStatusLines({QStringLiteral("Tryb połączenia: Ethernet")});
     QVERIFY(view->isExpanded(model->StatusRowIndex()));
+
+    // log and status lines run across the row; measurements keep their columns
+    QVERIFY(view->isFirstColumnSpanned(1, model->LogRowIndex()));
+    QVERIFY(view->isFirstColumnSpanned(0, model->StatusRowIndex()));
+    QVERIFY(!view->isFirstColumnSpanned(0, model->DeviceRowIndex()));
 }
 
 void TestPanelView::doubleClickAndKeysToggleRows()

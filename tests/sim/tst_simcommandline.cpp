@@ -42,6 +42,10 @@ void TestSimCommandLine::initTestCase()
     QVERIFY(other.open(QIODevice::WriteOnly));
     other.write(R"({"type": "DR102", "registers": {}})");
     other.close();
+    QFile ninth(folder.filePath("ninth.ini"));
+    QVERIFY(ninth.open(QIODevice::WriteOnly));
+    ninth.write("[Chan9]\r\nName=Piec 9\r\n");
+    ninth.close();
 }
 
 void TestSimCommandLine::refusesWithOneLine_data()
@@ -70,6 +74,8 @@ void TestSimCommandLine::refusesWithOneLine_data()
                                            << "delvo-sim: Błędna wartość opcji --delay: 50-10";
     QTest::newRow("address list") << (dt408 + QStringList{"--pty", "--exception-at", "5,x"}) << 2
                                   << "delvo-sim: Błędna wartość opcji --exception-at: 5,x";
+    QTest::newRow("unknown movement of values") << (dt408 + QStringList{"--pty", "--values", "random"}) << 2
+                                                << "delvo-sim: Błędna wartość opcji --values: random";
     QTest::newRow("missing data folder")
         << QStringList{"--data", folder.filePath("none"), "--type", "DT408", "--pty"} << 1
         << "delvo-sim: Brak folderu danych: " + folder.filePath("none");
@@ -104,6 +110,11 @@ void TestSimCommandLine::refusesWithOneLine_data()
             + folder.filePath("other.json");
     QTest::newRow("USB disk missing") << (dt408 + QStringList{"--pty", "--usb-disk", folder.filePath("none")}) << 1
                                       << "delvo-sim: Brak folderu dysku USB: " + folder.filePath("none");
+    QTest::newRow("plant file missing") << (dt408 + QStringList{"--pty", "--plant", folder.filePath("plant.ini")})
+                                        << 1 << "delvo-sim: Błąd w pliku obiektu " + folder.filePath("plant.ini") + ": Brak pliku";
+    QTest::newRow("plant that does not fit")
+        << (dt408 + QStringList{"--pty", "--plant", folder.filePath("ninth.ini")}) << 1
+        << "delvo-sim: Błąd w pliku obiektu " + folder.filePath("ninth.ini") + ": Urządzenie nie ma kanału 9 (kanałów: 8)";
     QTest::newRow("link over a file") << (dt408 + QStringList{"--pty-link", plain}) << 1
                                       << "delvo-sim: Nie można utworzyć dowiązania " + plain + ": …";
 }
@@ -142,7 +153,8 @@ void TestSimCommandLine::helpListsTheOptions()
     QCOMPARE(run.exitCode, 0);
     for (const char* option : {"--data", "--type", "--id", "--pty-link", "--tcp-port", "--udp-port", "--usb-disk",
                                "--state", "--log", "--seed", "--drop", "--delay", "--corrupt-crc", "--surplus-byte",
-                               "--exception-at", "--silent-after", "--close-after", "--broken-sensor", "--pass"})
+                               "--exception-at", "--silent-after", "--close-after", "--broken-sensor", "--pass",
+                               "--plant", "--values"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 

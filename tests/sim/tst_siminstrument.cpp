@@ -6,6 +6,7 @@
 #include "SimTestSupport.h"
 #include "comm/ModbusRtuEngine.h"
 #include "comm/ModbusTcpEngine.h"
+#include "comm/UdpEngine.h"
 #include "support/RecordingMessages.h"
 #include "support/SimProcess.h"
 #include "util/CodePage1250.h"
@@ -24,6 +25,12 @@ namespace {
 
 constexpr int kRtuTimeoutMs = 300;
 constexpr TcpTimeouts kTcpTimeouts{1500, 500, 500, 20};
+constexpr UdpTimeouts kUdpTimeouts{500, 500, 500};
+
+QString demoPlant(const QString& type)
+{
+    return sampleData() + QStringLiteral("/../sim/demo/") + type + QStringLiteral(".ini");
+}
 
 QDateTime clockTime(const QList<int>& words)
 {
@@ -47,6 +54,7 @@ private slots:
     void passwordRegistersComeFromTheCommandLine();
     void stateSurvivesARestart();
     void namesFileOnTheUsbDisk();
+    void plantTextsReachEveryNamesPath();
     void logShowsEveryExchange();
 
 private:
@@ -235,6 +243,45 @@ void TestSimInstrument::namesFileOnTheUsbDisk()
     QVERIFY(QTest::qWaitFor([&] { return TinifilePlus(file).ReadString("Kan1", "Nazwa", {}) == "Wlot"; }, 3000));
     QCOMPARE(TinifilePlus(file).ReadString("Kan2", "Nazwa", {}), QStringLiteral("Suszarnia"));
     QCOMPARE(TinifilePlus(file).ReadString("EtherNet", "NetBIOSName", {}), QStringLiteral("DT408-A"));
+}
+
+void TestSimInstrument::plantTextsReachEveryNamesPath()
+{
+    // Modbus TCP: channel names (104) and text parameters (114).
+    QVERIFY(startSim({"--type", "DT416T", "--tcp-port", "0", "--plant", demoPlant("DT416T")}));
+    connectTcp();
+    auto& tcp = static_cast<TModbusTCPengine&>(*engine);
+    QCOMPARE(driver->await([&] { tcp.ReadChNames(); }).kind, AnswerKind::ansOk);
+    QCOMPARE(tcp.FrameStrList.mid(0, 4), (QStringList{"Piec 1", "°C", "Piec 2", "°C"}));
+    QCOMPARE(tcp.FrameStrList.value(32), QStringLiteral("HARTOWNIA"));
+    QCOMPARE(driver->await([&] { tcp.ReadGroupNames(); }).kind, AnswerKind::ansOk);
+    QVERIFY2(tcp.FrameStrList.contains(QStringLiteral("Piece")), qPrintable(tcp.FrameStrList.join('|')));
+
+    // UDP: the names exchange.
+    driver.reset();
+    engine->WrOpenEng(false);
+    QVERIFY(startSim({"--type", "DA404E", "--udp-port", "0", "--plant", demoPlant("DA404E")}));
+    engine = std::make_unique<TUDPengine>(nullptr, QString::number(sim->udpPort()), "127.0.0.1", kUdpTimeouts, 0);
+    engine->WrOpenEng(true);
+    QVERIFY(engine->RdOpenEng());
+    driver = std::make_unique<EngineDriver>(*engine);
+    auto& udp = static_cast<TUDPengine&>(*engine);
+    QCOMPARE(driver->await([&] { udp.ReadChNames(); }).kind, AnswerKind::ansOk);
+    QCOMPARE(udp.FrameStrList.mid(0, 2), (QStringList{QStringLiteral("Ciśn. tłoczenia"), "kPa"}));
+    QCOMPARE(udp.FrameStrList.value(8), QStringLiteral("POMPOWNIA"));
+
+    // A serial instrument: the names file on its USB disk.
+    driver.reset();
+    engine->WrOpenEng(false);
+    engine.reset();
+    const QString usb = folder.filePath("usb-plant");
+    QVERIFY(QDir().mkpath(usb));
+    QVERIFY(startSim({"--type", "DT408", "--pty", "--usb-disk", usb, "--plant", demoPlant("DT408")}));
+    const TinifilePlus names(QDir(usb).filePath("nazwy.ini"));
+    QCOMPARE(names.ReadString("Kan5", "Nazwa", {}), QStringLiteral("Hala A wilg."));
+    QCOMPARE(names.ReadString("Kan5", "Jednostka", {}), QStringLiteral("%RH"));
+    QCOMPARE(names.ReadString("Kan1", "Jednostka", {}), QStringLiteral("*C"));
+    QCOMPARE(names.ReadString("Obiekt", "Nazwa", {}), QStringLiteral("Hartownia"));
 }
 
 void TestSimInstrument::logShowsEveryExchange()

@@ -65,6 +65,8 @@ private slots:
     void plantSetsLevelsOnScaledInputs();
     void badPlantIsRefusedWithOneLine_data();
     void badPlantIsRefusedWithOneLine();
+    void demoPlantsFitTheirInstruments_data();
+    void demoPlantsFitTheirInstruments();
 
 private:
     QTemporaryDir folder;
@@ -267,6 +269,56 @@ void TestSimPlant::badPlantIsRefusedWithOneLine()
     QVERIFY(!run.loaded.setup);
     QCOMPARE(run.loaded.error, QStringLiteral("Błąd w pliku obiektu ") + run.plantPath +
                                    QStringLiteral(": ") + reason);
+}
+
+void TestSimPlant::demoPlantsFitTheirInstruments_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("firstChannel");
+    QTest::addColumn<QString>("firstUnit");
+    QTest::addColumn<int>("firstAddress");
+    QTest::addColumn<int>("firstLow"); // raw
+    QTest::addColumn<int>("firstHigh");
+
+    QTest::newRow("DT408") << "DT408"
+                           << "Piec 1"
+                           << "*C" << 100 << 7900 << 9100;
+    QTest::newRow("DR102") << "DR102"
+                           << "Kocioł"
+                           << "°C" << 0 << 650 << 790;
+    QTest::newRow("DT416T") << "DT416T"
+                            << "Piec 1"
+                            << "°C" << 100 << 7900 << 9100;
+    QTest::newRow("DA404E") << "DA404E"
+                            << "Ciśn. tłoczenia"
+                            << "kPa" << 100 << 370 << 470;
+}
+
+// The plants the demo gives its instruments (sim/demo) load without a word.
+void TestSimPlant::demoPlantsFitTheirInstruments()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, firstChannel);
+    QFETCH(QString, firstUnit);
+    QFETCH(int, firstAddress);
+    QFETCH(int, firstLow);
+    QFETCH(int, firstHigh);
+    RecordingMessages messages;
+    SimInstrument instrument;
+    SimOptions options;
+    options.dataFolder = QStringLiteral(DELVO_DATA_DIR);
+    options.typeName = type;
+    options.plantFile =
+        QStringLiteral(DELVO_DATA_DIR "/../sim/demo/") + type + QStringLiteral(".ini");
+    const LoadedInstrument loaded = loadInstrument(options, instrument);
+    QVERIFY2(loaded.setup, qPrintable(loaded.error));
+    QCOMPARE(loaded.setup->warnings, QStringList());
+    QCOMPARE(messages.messages, QStringList());
+    QCOMPARE(instrument.texts().channels.value(0), (ChannelText{firstChannel, firstUnit}));
+    const QVector<uint16_t> value = instrument.handle({1, 4, uint16_t(firstAddress), 1}).words;
+    QCOMPARE(value.size(), 1);
+    QVERIFY2(int16_t(value[0]) >= firstLow && int16_t(value[0]) <= firstHigh,
+             qPrintable(QString::number(value[0])));
 }
 
 QTEST_GUILESS_MAIN(TestSimPlant)

@@ -243,9 +243,14 @@ private:
             const InpType kind = input ? input->inptyp.value(int(input->val()), InpType::inpAnalog) : InpType::inpOff;
             facts.temperatureInput = kind == InpType::inpTerm;
             if (kind == InpType::inpAnalog) {
-                if (const auto scale = settings_.analogScale(dataIndex); scale && scale->first != scale->second) {
-                    facts.low = std::max(facts.low, std::min(scale->first, scale->second));
-                    facts.high = std::min(facts.high, std::max(scale->first, scale->second));
+                // An analog input shows its start to end of scale, where the limits allow.
+                if (const auto scale = settings_.analogScale(dataIndex)) {
+                    const double low = std::max(facts.low, std::min(scale->first, scale->second));
+                    const double high = std::min(facts.high, std::max(scale->first, scale->second));
+                    if (low < high) {
+                        facts.low = low;
+                        facts.high = high;
+                    }
                 }
             }
             if (request_.plant) {

@@ -44,7 +44,7 @@ std::optional<AppFolders> OpenUserFolders(const QString& appFolder)
     const SeedOutcome seed =
         SeedUserData(InstallLayout::PackageDataFolder(appFolder), folders.DataFolder);
     for (const QString& file : seed.added + seed.extended)
-        qCInfo(lcApp) << "user data folder: from the package:" << file;
+        qCDebug(lcApp) << "user data folder: from the package:" << file;
     if (!seed.failedPath.isEmpty()) {
         qCWarning(lcApp) << seed.failedPath << seed.reason;
         userMessages().ShowMessage(Tr("Błąd zapisu pliku") + QStringLiteral(" ") + seed.failedPath +

@@ -11,6 +11,9 @@ PACKAGES=(
   libmodbus-dev mbpoll
   xvfb xauth fonts-dejavu-core fonts-dseg
   clang libclang-rt-14-dev
+  # the Debian package and its test: dpkg-shlibdeps, lintian, the desktop
+  # entry and AppStream validators, man pages, the manual PDFs, completion
+  dpkg-dev lintian desktop-file-utils appstream man-db poppler-utils bash-completion
 )
 
 missing=()

@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <cmath>
@@ -85,7 +87,9 @@ public:
     }
 
 private:
-    int pageOf(qreal y) const { return int(std::floor(y / content_.height())); }
+    // A line the layout moved to the next page may start a hair above the
+    // page's edge (floating point), so half a pixel counts as the next page.
+    int pageOf(qreal y) const { return int(std::floor((y + 0.5) / content_.height())); }
 
     QRectF blockRect(int blockNumber) const
     {
@@ -93,53 +97,123 @@ private:
             document_.findBlockByNumber(blockNumber));
     }
 
-    // A heading whose first lines of text fall on the next page moves there
-    // too, and so does a code box that would be cut in two. Each move can
+    // A heading or a lead-in sentence whose first lines of text fall on the
+    // next page moves there too, and so do a code box that would be cut in
+    // two and a paragraph that would leave one line alone. Each move can
     // shift later pages, so the walk starts again until nothing moves.
     void keepTogether()
     {
         for (int round = 0; round < 100; ++round) {
-            if (!moveHeadingEndingAPage() && !moveCutCodeBox())
+            if (!moveLeadInEndingAPage() && !moveCutCodeBox() && !moveLonelyLine())
                 return;
         }
     }
 
-    bool moveHeadingEndingAPage()
+    bool moveLeadInEndingAPage()
     {
         QAbstractTextDocumentLayout* layout = document_.documentLayout();
         for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
             QTextBlockFormat format = block.blockFormat();
             const QTextBlock next = block.next();
-            if (format.headingLevel() == 0 || !next.isValid() ||
+            // a heading, or a sentence that leads into a list, a table or a box
+            const bool leadIn = format.headingLevel() > 0 ||
+                                (block.text().endsWith(u':') && !QTextCursor(block).currentTable());
+            if (!leadIn || !next.isValid() ||
                 format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 continue;
             const QRectF heading = layout->blockBoundingRect(block);
             const QRectF text = layout->blockBoundingRect(next);
             const qreal lines = std::min(text.height(), 3 * lineSpacing());
             if (pageOf(heading.top()) != pageOf(text.top() + lines - 1)) {
-                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                QTextCursor(block).setBlockFormat(format);
+                breakBefore(block);
+                // what follows, if it was moved on its own, now moves with it
+                removeAddedBreak(next);
                 return true;
             }
         }
         return false;
     }
 
+    // A code box cut by a page end moves to the next page, and so does the
+    // sentence that introduces it (one ending in ":") when the two would
+    // be on different pages.
     bool moveCutCodeBox()
     {
+        QAbstractTextDocumentLayout* layout = document_.documentLayout();
         for (QTextFrame* frame : document_.rootFrame()->childFrames()) {
             QTextFrameFormat format = frame->frameFormat();
-            if (!format.boolProperty(kCodeBoxProperty) ||
-                format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            if (!format.boolProperty(kCodeBoxProperty))
                 continue;
-            const QRectF box = document_.documentLayout()->frameBoundingRect(frame);
-            if (box.height() < content_.height() && pageOf(box.top()) != pageOf(box.bottom() - 1)) {
+            const QRectF box = layout->frameBoundingRect(frame);
+            // the text before the box, past the empty block the box sits in
+            QTextBlock intro = document_.findBlock(frame->firstPosition()).previous();
+            while (intro.isValid() && intro.text().trimmed().isEmpty())
+                intro = intro.previous();
+            QTextBlockFormat introFormat = intro.blockFormat();
+            if (intro.isValid() && intro.text().endsWith(u':') &&
+                !(introFormat.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) &&
+                pageOf(layout->blockBoundingRect(intro).top()) != pageOf(box.bottom() - 1)) {
+                breakBefore(intro);
+                if (movedBoxes_.remove(frame)) {
+                    format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                    frame->setFrameFormat(format);
+                }
+                return true;
+            }
+            if (!(format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) &&
+                box.height() < content_.height() && pageOf(box.top()) != pageOf(box.bottom() - 1)) {
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 frame->setFrameFormat(format);
+                movedBoxes_.insert(frame);
                 return true;
             }
         }
         return false;
+    }
+
+    // A paragraph that would leave one line alone at the foot or the head
+    // of a page moves whole to the next page.
+    bool moveLonelyLine()
+    {
+        QAbstractTextDocumentLayout* layout = document_.documentLayout();
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            const QTextLayout* lines = block.layout();
+            if (!lines || lines->lineCount() < 2 || QTextCursor(block).currentTable() ||
+                format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const qreal top = layout->blockBoundingRect(block).top();
+            const int first = pageOf(top + lines->lineAt(0).y());
+            const int last = pageOf(top + lines->lineAt(lines->lineCount() - 1).y());
+            if (first == last)
+                continue;
+            int onFirstPage = 0;
+            for (int i = 0; i < lines->lineCount(); ++i)
+                onFirstPage += pageOf(top + lines->lineAt(i).y()) == first ? 1 : 0;
+            if (onFirstPage == 1 || lines->lineCount() - onFirstPage == 1) {
+                breakBefore(block);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void breakBefore(const QTextBlock& block)
+    {
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+        movedBlocks_.insert(block.blockNumber());
+    }
+
+    // Only the breaks added here: a chapter's own break stays.
+    void removeAddedBreak(const QTextBlock& block)
+    {
+        if (!movedBlocks_.remove(block.blockNumber()))
+            return;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextCursor(block).setBlockFormat(format);
     }
 
     qreal lineSpacing() const
@@ -275,6 +349,9 @@ private:
     QRectF page_;
     QRectF content_;
     QList<ManualHeading> headings_;
+    // The page breaks added to keep things together.
+    QSet<int> movedBlocks_;
+    QSet<QTextFrame*> movedBoxes_;
 };
 
 } // namespace

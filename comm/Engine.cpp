@@ -2,6 +2,7 @@
 
 #include "comm/CommLog.h"
 #include "comm/EventWait.h"
+#include "util/Translate.h"
 
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
@@ -138,6 +139,20 @@ void TEngine::Deliver(quint64 seq, AnswerKind outcome)
 void TEngine::StartReplyTimer(int ms)
 {
     Tmr->start(ms);
+}
+
+void TEngine::EndRequestAtClose()
+{
+    if (!outstanding)
+        return;
+    eMsg = Tr("Port zamknięty");
+    EndRequest(AnswerKind::ansNoPort);
+}
+
+void TEngine::AnnounceTransportLost(const QString& reason)
+{
+    QMetaObject::invokeMethod(
+        this, [this, reason] { emit transportLost(reason); }, Qt::QueuedConnection);
 }
 
 void TEngine::AnswerNetworkReply(AnswerKind _ans, QVector<Rwrd> (*decode)(const QByteArray&, int))

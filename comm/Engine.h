@@ -12,6 +12,9 @@
 // Guarantees to the caller:
 // - every request ends in exactly one call of Order; a stale time-out, a late
 //   reply or an error after the outcome is ignored, never a second outcome;
+// - closing the engine (WrOpenEng(false)) ends a request still outstanding
+//   at once with ansNoPort, so nothing of it (reply, time-out, a connection
+//   it was waiting for) reaches a later connection;
 // - Order is never called from inside OrderAccept (or a names read): a
 //   failure found while sending is reported from the event loop, so the
 //   caller's stack has unwound before its outcome handler runs;
@@ -75,6 +78,12 @@ public:
     bool RequestOutstanding() const { return outstanding; }
 
 signals:
+    // The transport the engine had open failed under it (a serial adapter
+    // pulled out, a pseudo-terminal's other end gone) and the engine has
+    // closed it. reason is the translated text for the user. Emitted from the
+    // event loop, never from inside a request entry; not emitted for a close
+    // asked for with WrOpenEng(false).
+    void transportLost(const QString& reason);
     // A request has begun (a register request or a names read); its one
     // outcome follows through Order. Lets diagnostics and long-run tests
     // count requests against outcomes.
@@ -105,6 +114,10 @@ protected:
     void EndRequest(AnswerKind outcome);
     // Starts the reply timer (Tmr) for ms milliseconds.
     void StartReplyTimer(int ms);
+    // For WrOpenEng(false): ends a request still outstanding with ansNoPort.
+    void EndRequestAtClose();
+    // Announces transportLost from the event loop.
+    void AnnounceTransportLost(const QString& reason);
 
     // Marks a public request entry (OrderAccept, names reads) for EndRequest.
     class EntryScope

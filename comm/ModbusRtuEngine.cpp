@@ -26,6 +26,7 @@ void TModbus::WrOpenEng(bool Enable)
     portFailure.clear();
     if (!Enable) {
         ComPort->close();
+        EndRequestAtClose();
         return;
     }
     if (ComPort->isOpen())
@@ -79,6 +80,7 @@ void TModbus::SendFrame()
 {
     FrameIn.tab.clear();
     FrameIn.tab.reserve(ReplyLengthExp + 1);
+    eMsg.clear();
     if (!ComPort->isOpen()) {
         eMsg = portFailure.isEmpty() ? Tr("Błąd nadawania") : portFailure;
         EndRequest(AnswerKind::ansNoPort);
@@ -94,8 +96,10 @@ void TModbus::SendFrame()
     }
     // Out now rather than at the next turn of the event loop.
     ComPort->flush();
-    StartReplyTimer(QueryInterval());
-    eMsg.clear();
+    // A port that failed while the frame went out has ended the request
+    // with the serial layer's text (ComPortError).
+    if (RequestOutstanding())
+        StartReplyTimer(QueryInterval());
 }
 
 void TModbus::ComPortRxChar()
@@ -136,6 +140,8 @@ void TModbus::ComPortError(QSerialPort::SerialPortError error)
     qCDebug(lcComm) << "serial port failed:" << portFailure;
     ComPort->close();
     ComPort->clearError();
+    AnnounceTransportLost(Tr("Utracono połączenie z portem") + QLatin1Char(' ') + portName +
+                          QStringLiteral(": ") + portFailure);
     if (RequestOutstanding()) {
         eMsg = portFailure;
         EndRequest(AnswerKind::ansNoPort);

@@ -11,7 +11,12 @@
 //
 // A port that fails under the engine (device unplugged, pseudo-terminal's
 // other end closed) is closed at once; a request outstanding then ends with
-// ansNoPort and the serial layer's text in eMsg.
+// ansNoPort and the serial layer's text in eMsg, also when the failure shows
+// while the request is being written, and transportLost is announced. On a
+// Linux pseudo-terminal whose other end has gone, QSerialPort reports a
+// ReadError (its text may be a stale errno's) once the event loop polls the
+// port, or a ResourceError "Input/output error" when a write is flushed; a
+// pulled USB adapter gives a ResourceError.
 #pragma once
 
 #include "comm/Engine.h"

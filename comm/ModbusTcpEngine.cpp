@@ -48,9 +48,16 @@ TModbusTCPengine::~TModbusTCPengine()
 void TModbusTCPengine::WrOpenEng(bool Enable)
 {
     if (!Enable) {
-        IdTCPClient->disconnectFromHost();
+        // disconnectFromHost on a socket still connecting would let the
+        // connect complete (and a waiting request go out) before it closes.
+        if (IdTCPClient->state() == QAbstractSocket::ConnectedState)
+            IdTCPClient->disconnectFromHost();
+        IdTCPClient->abort();
+        phase = Phase::Idle;
+        EndRequestAtClose();
         return;
     }
+    DropConnectionToOldTarget();
     if (openingConnection || IdTCPClient->state() == QAbstractSocket::ConnectedState)
         return;
     const QScopedValueRollback guard(openingConnection, true);
@@ -115,6 +122,7 @@ void TModbusTCPengine::SendFrame()
     FrameIn.tab.clear();
     requestAdu = TcpRequestAdu(FrameOut);
     eMsg.clear();
+    DropConnectionToOldTarget();
     if (IdTCPClient->state() == QAbstractSocket::ConnectedState) {
         WriteRequest();
         return;
@@ -145,8 +153,20 @@ bool TModbusTCPengine::StartConnecting()
     if (TCPport <= 0 || TCPport > 0xFFFF)
         return false;
     IdTCPClient->abort();
+    connectionHost = domena;
+    connectionPort = TCPport;
     IdTCPClient->connectToHost(domena, quint16(TCPport));
     return true;
+}
+
+void TModbusTCPengine::DropConnectionToOldTarget()
+{
+    if (IdTCPClient->state() == QAbstractSocket::UnconnectedState)
+        return;
+    if (connectionHost != domena || connectionPort != TCPport) {
+        qCDebug(lcComm) << "TCP target changed to" << domena << TCPport;
+        IdTCPClient->abort();
+    }
 }
 
 void TModbusTCPengine::WriteRequest()

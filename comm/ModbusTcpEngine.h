@@ -12,7 +12,11 @@
 //                   reply time-out                     -> disconnect, ansErr
 //                   socket error (peer closed, reset)  -> disconnect, ansNoPort,
 //                                                         eMsg "Błąd komunikacji TCP"
-// The next request after a disconnect connects again.
+// The next request after a disconnect connects again. A connection stands
+// for the host and port it was made to: when domena or TCPport has changed
+// since, the next open or request drops it and connects to the new target.
+// Closing (WrOpenEng(false)) aborts the socket whatever its state, so a
+// connect still under way never completes and nothing is sent after it.
 //
 // Names read: no connection -> ansOk with an empty list; no data within one
 // wait -> disconnect, ansErr; otherwise the text is collected until it is
@@ -48,7 +52,8 @@ public:
     QString domena;
 
     // true connects, waiting up to the connect time-out while events run; on
-    // failure the user is told and the engine stays closed. false disconnects.
+    // failure the user is told and the engine stays closed. false disconnects
+    // (or stops a connect under way) and ends a request still outstanding.
     void WrOpenEng(bool Enable) override;
     bool RdOpenEng() const override;
     void WrPort(int p) override;
@@ -76,6 +81,9 @@ private:
 
     void StartNamesRead(uint8_t fun, NamesReadBudget budget);
     bool StartConnecting();
+    // Drops a connection (standing or under way) made to another host or
+    // port than domena and TCPport name now.
+    void DropConnectionToOldTarget();
     void WriteRequest();
     void OnConnected();
     void OnReadyRead();
@@ -91,6 +99,8 @@ private:
     Phase phase = Phase::Idle;
     QByteArray requestAdu; // written once the connection stands
     QByteArray received;   // everything received since the request was written
+    QString connectionHost; // where the socket's connection was made to
+    int connectionPort = 0;
     NamesReadBudget namesBudget = NamesReadBudget::ForChannelNames();
     bool openingConnection = false; // re-entry guard of WrOpenEng(true)
     bool pausingAfterText = false;  // re-entry guard of the pause after a names write

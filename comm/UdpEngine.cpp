@@ -34,6 +34,7 @@ void TUDPengine::WrOpenEng(bool Enable)
 {
     if (!Enable) {
         IdUDPServer->close();
+        EndRequestAtClose();
         return;
     }
     if (RdOpenEng())

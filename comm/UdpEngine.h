@@ -51,7 +51,8 @@ public:
     QString StrOut; // command word of the last datagram sent
 
     void OrderAccept(uint8_t _adres, uint8_t _fun, uint16_t _par_adr, int32_t _par_val) override;
-    // true binds the local port (the user is told when it cannot), false releases it.
+    // true binds the local port (the user is told when it cannot), false
+    // releases it and ends a request still outstanding.
     void WrOpenEng(bool Enable) override;
     bool RdOpenEng() const override;
     void WrPort(int p) override;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,8 @@ private slots:
     void noReplyGivesOneAnsNoAnsAfterTheTimeOut();
     void lateReplyIsDroppedNotTakenByTheNextRequest();
     void vanishedPortGivesAnsNoPortAndClosesThePort();
+    void portFailingWhileTheFrameIsFlushedKeepsItsText();
+    void closingEndsTheOutstandingRequest();
     void sendOnAClosedPortIsReportedFromTheEventLoop();
     void bytesWaitingBeforeTheOpenAreDiscarded();
     void opensAPseudoTerminalThroughALink();
@@ -303,6 +306,7 @@ void TestRtuEngine::lateReplyIsDroppedNotTakenByTheNextRequest()
 
 void TestRtuEngine::vanishedPortGivesAnsNoPortAndClosesThePort()
 {
+    QSignalSpy lost(engine.get(), &TEngine::transportLost);
     requestRead(1);
     pty->closeMaster();
     QVERIFY(recorder->waitForOutcomes(1));
@@ -311,12 +315,52 @@ void TestRtuEngine::vanishedPortGivesAnsNoPortAndClosesThePort()
     const QString serialText = engine->eMsg;
     QVERIFY(!serialText.isEmpty());
     QVERIFY(serialText != Tr("Błąd nadawania"));
+    QTRY_COMPARE(lost.size(), 1);
+    QCOMPARE(lost.front().front().toString(), QStringLiteral("Utracono połączenie z portem ") +
+                                                  pty->slavePath() + QStringLiteral(": ") +
+                                                  serialText);
     verifyNoFurtherOutcome();
+    QCOMPARE(lost.size(), 1);
 
     engine->OrderAccept(1, 4, 1, 1);
     QVERIFY(recorder->waitForOutcomes(2));
     QCOMPARE(recorder->outcomes.back(), AnswerKind::ansNoPort);
     QCOMPARE(engine->eMsg, serialText);
+}
+
+// The instrument's end is gone before the event loop has noticed: the
+// failure shows while the request is flushed, and its text must survive.
+void TestRtuEngine::portFailingWhileTheFrameIsFlushedKeepsItsText()
+{
+    QSignalSpy lost(engine.get(), &TEngine::transportLost);
+    pty->closeMaster();
+    engine->OrderAccept(1, 4, 1, 1);
+    QVERIFY(recorder->outcomes.isEmpty());
+    QVERIFY(recorder->waitForOutcomes(1));
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansNoPort});
+    QVERIFY(!engine->RdOpenEng());
+    QVERIFY2(!engine->eMsg.isEmpty() && engine->eMsg != Tr("Błąd nadawania"),
+             qPrintable(engine->eMsg));
+    QTRY_COMPARE(lost.size(), 1);
+    QVERIFY(lost.front().front().toString().endsWith(engine->eMsg));
+}
+
+void TestRtuEngine::closingEndsTheOutstandingRequest()
+{
+    QSignalSpy lost(engine.get(), &TEngine::transportLost);
+    requestRead(1);
+    engine->WrOpenEng(false);
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansNoPort});
+    QVERIFY(!engine->RequestOutstanding());
+
+    // The next connection's first request is its own, answered.
+    engine->WrOpenEng(true);
+    requestRead(1);
+    QVERIFY(pty->writeMaster(ReadReply(1)));
+    QVERIFY(recorder->waitForOutcomes(2));
+    QCOMPARE(recorder->outcomes.back(), AnswerKind::ansOk);
+    // A close asked for is no lost port.
+    QCOMPARE(lost.size(), 0);
 }
 
 void TestRtuEngine::sendOnAClosedPortIsReportedFromTheEventLoop()

@@ -76,6 +76,10 @@ private slots:
     void failedConnectEndsTheRequestOnce();
     void failedOpenTellsTheUser();
     void openWhileARequestIsConnectingUsesThatConnection();
+    void closingEndsTheOutstandingRequest();
+    void closingWhileConnectingSendsNothing();
+    void changedTargetDropsTheOldConnection_data();
+    void changedTargetDropsTheOldConnection();
 
     void readsNamesTexts_data();
     void readsNamesTexts();
@@ -323,6 +327,88 @@ void TestTcpEngine::openWhileARequestIsConnectingUsesThatConnection()
     QVERIFY(messages.messages.isEmpty());
     QCOMPARE(readRequest(12).size(), 12);
     reply(Hex("000000000005010402002A"));
+    QVERIFY(recorder->waitForOutcomes(1));
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansOk});
+}
+
+// "Odłącz" while a request waits for its reply: the request ends at the
+// close, so a quick reconnect finds the engine free and no stale time-out
+// of it can abort the new connection.
+void TestTcpEngine::closingEndsTheOutstandingRequest()
+{
+    engine->OrderAccept(1, 4, 1, 1);
+    QCOMPARE(readRequest(12).size(), 12);
+    engine->WrOpenEng(false);
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansNoPort});
+    QVERIFY(!engine->RequestOutstanding());
+    QVERIFY(!engine->RdOpenEng());
+
+    engine->WrOpenEng(true);
+    QVERIFY(engine->RdOpenEng());
+    QVERIFY(QTest::qWaitFor(
+        [this] { return peer && peer->state() == QAbstractSocket::ConnectedState; }));
+    registerExchange(Hex("000000000005010402002A"));
+    QCOMPARE(recorder->outcomes, (QList{AnswerKind::ansNoPort, AnswerKind::ansOk}));
+}
+
+// A register write waiting for its connection when the user disconnects:
+// the connect is stopped, so the write never reaches the instrument.
+void TestTcpEngine::closingWhileConnectingSendsNothing()
+{
+    engine->WrOpenEng(false);
+    QVERIFY(QTest::qWaitFor(
+        [this] { return !peer || peer->state() == QAbstractSocket::UnconnectedState; }));
+    peer = nullptr;
+    QByteArray received;
+    bool closed = false;
+    connect(server.get(), &QTcpServer::newConnection, this, [&] {
+        connect(peer, &QTcpSocket::readyRead, this, [&] { received += peer->readAll(); });
+        connect(peer, &QTcpSocket::disconnected, this, [&] { closed = true; });
+    });
+
+    engine->OrderAccept(1, 6, 5, 1234);
+    QVERIFY(!engine->RdOpenEng()); // still connecting
+    engine->WrOpenEng(false);
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansNoPort});
+    QVERIFY(!engine->RequestOutstanding());
+
+    // The instrument's side sees a connection that ends without a byte.
+    QVERIFY(QTest::qWaitFor([&] { return closed; }));
+    QCOMPARE(received.toHex(), QByteArray());
+    QVERIFY(!engine->RdOpenEng());
+}
+
+// A connect to another profile's address must not go on over the
+// connection to the old one.
+void TestTcpEngine::changedTargetDropsTheOldConnection_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("samePort");
+    QTest::newRow("another port") << "127.0.0.1" << false;
+    QTest::newRow("another host") << "127.0.0.2" << true;
+}
+
+void TestTcpEngine::changedTargetDropsTheOldConnection()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, samePort);
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress(host), samePort ? server->serverPort() : 0));
+    QPointer<QTcpSocket> otherPeer;
+    connect(&other, &QTcpServer::newConnection, this,
+            [&] { otherPeer = other.nextPendingConnection(); });
+    QPointer<QTcpSocket> oldPeer = peer;
+
+    engine->domena = host;
+    engine->WrPort(other.serverPort());
+    engine->WrOpenEng(true);
+    QVERIFY(engine->RdOpenEng());
+    engine->OrderAccept(1, 4, 1, 1);
+    QVERIFY(QTest::qWaitFor([&] { return otherPeer && otherPeer->bytesAvailable() >= 12; }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !oldPeer || oldPeer->state() == QAbstractSocket::UnconnectedState; }));
+    QCOMPARE(oldPeer ? oldPeer->bytesAvailable() : 0, 0);
+    otherPeer->write(Hex("000000000005010402002A"));
     QVERIFY(recorder->waitForOutcomes(1));
     QCOMPARE(recorder->outcomes, QList{AnswerKind::ansOk});
 }

@@ -39,6 +39,7 @@ private slots:
     void noAnswerEndsAtTheTimeOutOfItsKind_data();
     void noAnswerEndsAtTheTimeOutOfItsKind();
     void lateAnswerIsNotASecondOutcome();
+    void closingEndsTheOutstandingRequest();
     void answersFromOtherSendersAreIgnored_data();
     void answersFromOtherSendersAreIgnored();
     void answerOfTheOtherKindIsIgnored();
@@ -194,6 +195,24 @@ void TestUdpEngine::lateAnswerIsNotASecondOutcome()
     QVERIFY(recorder->waitForOutcomes(2));
     QCOMPARE(recorder->outcomes.back(), AnswerKind::ansOk);
     QCOMPARE(recorder->words.back(), QList<int>{9});
+}
+
+// "Odłącz" while a request waits: it ends at the close, and the first
+// request after a reconnect is answered as its own.
+void TestUdpEngine::closingEndsTheOutstandingRequest()
+{
+    engine->OrderAccept(1, 4, 1, 1);
+    QVERIFY(receiveRequest().isValid());
+    engine->WrOpenEng(false);
+    QCOMPARE(recorder->outcomes, QList{AnswerKind::ansNoPort});
+    QVERIFY(!engine->RequestOutstanding());
+
+    engine->WrOpenEng(true);
+    engine->OrderAccept(1, 4, 1, 1);
+    QVERIFY(receiveRequest().isValid());
+    answer(Parametr("01040200 0009"));
+    QVERIFY(recorder->waitForOutcomes(2));
+    QCOMPARE(recorder->outcomes.back(), AnswerKind::ansOk);
 }
 
 void TestUdpEngine::answersFromOtherSendersAreIgnored_data()

@@ -39,5 +39,9 @@
         <source>oraz inne ustawienia</source>
         <translation>and other settings</translation>
     </message>
+    <message>
+        <source>Utracono połączenie z portem</source>
+        <translation>Connection to the port lost</translation>
+    </message>
 </context>
 </TS>

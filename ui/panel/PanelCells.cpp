@@ -27,18 +27,23 @@ const QString kUnitKeep = QStringLiteral("?");
 // The name a measurement has until someone names it; also the names' default.
 const QString kDefaultNamePrefix = QStringLiteral("Pomiar");
 
-QString settingsName(const TinifilePlus* mainSettings, int number)
-{
-    const QString fallback = kDefaultNamePrefix + QString::number(number);
-    if (!mainSettings)
-        return fallback;
-    return mainSettings->ReadString(SettingsKeys::Nazwy,
-                                    QStringLiteral("nazwa") + QString::number(number), fallback);
-}
-
 } // namespace
 
-void RefreshMeasurementTexts(PanelRow& row, TParametr& p, const TinifilePlus* mainSettings)
+QString MeasurementNames::Name(int number) const
+{
+    if (const auto known = names_.constFind(number); known != names_.cend())
+        return *known;
+    const QString fallback = kDefaultNamePrefix + QString::number(number);
+    const QString name =
+        settings_
+            ? settings_->ReadString(SettingsKeys::Nazwy,
+                                    QStringLiteral("nazwa") + QString::number(number), fallback)
+            : fallback;
+    names_.insert(number, name);
+    return name;
+}
+
+void RefreshMeasurementTexts(PanelRow& row, TParametr& p, const MeasurementNames& names)
 {
     const int number = row.Index + 1;
     row.Text0 = p.title;
@@ -50,7 +55,7 @@ void RefreshMeasurementTexts(PanelRow& row, TParametr& p, const TinifilePlus* ma
     // Only a title nobody has given yet is replaced, so a name taken from
     // the settings stays for the rest of the connection.
     if (row.Text0.isEmpty() || row.Text0 == kDefaultNamePrefix + QString::number(number)) {
-        p.title = settingsName(mainSettings, number);
+        p.title = names.Name(number);
         row.Text0 = p.title;
     }
     if (p.typ == ParType::ptMeasure)

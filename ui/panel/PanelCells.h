@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 
 class TinifilePlus;
@@ -40,17 +41,34 @@ inline bool IsMeasurementRow(const PanelRow& row)
     return row.Index >= 0 && row.Kind == PanelRows::kMeasurementKind;
 }
 
+// The measurements' display names of the main settings file: [Nazwy]
+// "nazwa" + N, default "Pomiar" + N (also without a settings file). Each
+// name is read once and kept until Forget(): the panel asks at every
+// repaint, and the program never writes these keys while it runs.
+class MeasurementNames
+{
+public:
+    explicit MeasurementNames(const TinifilePlus* mainSettings) : settings_(mainSettings) {}
+    QString Name(int number) const;
+    void Forget() { names_.clear(); }
+
+private:
+    const TinifilePlus* settings_;
+    mutable QHash<int, QString> names_;
+};
+
 // Refreshes Text0..Text2 of a measurement row from its data entry p. A title
-// that is empty or still "Pomiar" + N takes [Nazwy] "nazwa" + N of the main
-// settings (mainSettings may be null: then "Pomiar" + N) and keeps it as p's
-// title; a ptMeasure row shows "N) " before it.
-void RefreshMeasurementTexts(PanelRow& row, TParametr& p, const TinifilePlus* mainSettings);
+// that is empty or still "Pomiar" + N takes the name of measurement N and
+// keeps it as p's title; a ptMeasure row shows "N) " before it.
+void RefreshMeasurementTexts(PanelRow& row, TParametr& p, const MeasurementNames& names);
 
 // How the link stands while a cell is drawn.
 struct PanelLinkState
 {
     bool exchangeFailed = false;    // the channel's sReplay1 is not empty
     bool measurementPaused = false; // configstart set, or monitstart not set
+
+    bool operator==(const PanelLinkState&) const = default;
 };
 
 struct CellLook

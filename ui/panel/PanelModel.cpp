@@ -2,6 +2,7 @@
 
 #include "app/EventLog.h"
 #include "link/TDeviceNet.h"
+#include "model/TParametr.h"
 #include "util/Translate.h"
 
 #include <QFont>
@@ -47,7 +48,7 @@ const QIcon& outputIcon(bool on)
 
 PanelModel::PanelModel(TDeviceNet& link, const EventLog& log, const TinifilePlus* mainSettings,
                        QObject* parent)
-    : QAbstractItemModel(parent), link_(link), log_(log), mainSettings_(mainSettings)
+    : QAbstractItemModel(parent), link_(link), log_(log), names_(mainSettings)
 {
     connect(&link_, &TDeviceNet::measurementRowsChanged, this, &PanelModel::rebuildMeasurementRows);
     connect(&link_, &TDeviceNet::channelCaptionChanged, this, [this](int channelIndex) {
@@ -86,6 +87,7 @@ void PanelModel::SetDeviceState(PanelDeviceState state)
 void PanelModel::DeleteMeasurementRows()
 {
     replaceChildren(kDeviceRow, {});
+    forgetAnnounced();
 }
 
 void PanelModel::SetStatusLines(const QStringList& lines)
@@ -110,6 +112,8 @@ void PanelModel::rebuildMeasurementRows(int channelIndex)
     for (int i = 0; i < count; ++i)
         rows.push_back({QStringLiteral("-"), {}, {}, i, PanelRows::kMeasurementKind});
     replaceChildren(kDeviceRow, std::move(rows));
+    names_.Forget(); // a new connection reads the names again
+    forgetAnnounced();
 }
 
 void PanelModel::replaceChildren(TopRow top, std::vector<PanelRow> rows)
@@ -182,19 +186,57 @@ void PanelModel::EndUpdateBatch()
     // Nothing moved: one layout change makes views fetch every row again.
     emit layoutAboutToBeChanged();
     emit layoutChanged();
+    forgetAnnounced();
     emit updateBatchChanged(false);
+}
+
+PanelModel::AnnouncedCells PanelModel::cellsNow(const QModelIndex& index) const
+{
+    const PanelRow* row = refreshedRow(index);
+    if (!row)
+        return {};
+    const TParametr* p = index.internalId() == kTopRowId ? nullptr : dataEntryOf(*row);
+    const bool outputOn = p && p->typ == ParType::ptOutputState && OutputIsOn(*p);
+    return {row->Text0, row->Text1, row->Text2, outputOn};
+}
+
+// The next repaint announces every row again (rows rebuilt, batch ended).
+void PanelModel::forgetAnnounced()
+{
+    announceEveryRow_ = true;
 }
 
 void PanelModel::announceRepaint()
 {
     if (top_.empty() || InUpdateBatch())
         return;
-    emit dataChanged(topIndex(kDeviceRow), index(kDeviceRow, kColumnCount - 1));
-    const std::vector<PanelRow>& measurements = top_[kDeviceRow].children;
-    if (!measurements.empty()) {
-        const QModelIndex parent = topIndex(kDeviceRow);
-        emit dataChanged(index(0, 0, parent),
-                         index(int(measurements.size()) - 1, kColumnCount - 1, parent));
+    // A changed link state recolours every row.
+    const PanelLinkState link = linkState();
+    const bool everyRow = announceEveryRow_ || link != announcedLink_;
+    announcedLink_ = link;
+    announceEveryRow_ = false;
+
+    const QModelIndex device = topIndex(kDeviceRow);
+    if (AnnouncedCells cells = cellsNow(device); everyRow || cells != announcedDevice_) {
+        announcedDevice_ = std::move(cells);
+        emit dataChanged(device, index(kDeviceRow, kColumnCount - 1));
+    }
+    const int count = int(top_[kDeviceRow].children.size());
+    announced_.resize(std::size_t(count));
+    int first = -1; // of the run of changed rows being gathered
+    for (int row = 0; row <= count; ++row) {
+        bool changed = false;
+        if (row < count) {
+            AnnouncedCells cells = cellsNow(index(row, 0, device));
+            changed = everyRow || cells != announced_[std::size_t(row)];
+            announced_[std::size_t(row)] = std::move(cells);
+        }
+        if (changed && first < 0)
+            first = row;
+        if (!changed && first >= 0) {
+            emit dataChanged(index(first, 0, device), index(row - 1, kColumnCount - 1, device));
+            first = -1;
+        }
     }
 }
 
@@ -262,7 +304,7 @@ PanelRow* PanelModel::refreshedRow(const QModelIndex& index) const
     PanelRow& row = top_[std::size_t(index.internalId() - 1)].children[std::size_t(index.row())];
     if (IsMeasurementRow(row)) {
         if (TParametr* p = dataEntryOf(row))
-            RefreshMeasurementTexts(row, *p, mainSettings_);
+            RefreshMeasurementTexts(row, *p, names_);
         else
             row.Text0 = row.Text1 = row.Text2 = QString(); // the list changed under the row
     }

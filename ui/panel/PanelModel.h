@@ -92,6 +92,18 @@ private:
         std::vector<PanelRow> children;
     };
 
+    // What a repaint last announced of a row, so the next one announces only
+    // the rows whose cells changed: the link asks for a repaint with every
+    // request, and one answer changes one value.
+    struct AnnouncedCells
+    {
+        QString text0;
+        QString text1;
+        QString text2;
+        bool outputOn = false;
+        bool operator==(const AnnouncedCells&) const = default;
+    };
+
     QModelIndex topIndex(int row) const;
     // The row behind an index, its texts refreshed from the link; null for
     // an index of no row.
@@ -105,12 +117,18 @@ private:
     void replaceChildren(TopRow top, std::vector<PanelRow> rows);
     void showLogLines();
     void announceRepaint();
+    AnnouncedCells cellsNow(const QModelIndex& index) const;
+    void forgetAnnounced();
 
     TDeviceNet& link_;
     const EventLog& log_;
-    const TinifilePlus* mainSettings_;
+    MeasurementNames names_;
     // mutable: a row's texts are produced when a view asks for them
     mutable std::vector<TopRowRecord> top_;
     PanelDeviceState deviceState_ = PanelDeviceState::PressConnect;
     int batchDepth_ = 0;
+    std::vector<AnnouncedCells> announced_; // per measurement row
+    AnnouncedCells announcedDevice_;
+    PanelLinkState announcedLink_;
+    bool announceEveryRow_ = true;
 };

@@ -83,7 +83,7 @@ private slots:
     void logLinesFollowTheEventLog();
     void logLinesBeforeTheTopRows();
     void statusLinesReplaced();
-    void repaintAnnouncesTheMeasurementRows();
+    void repaintAnnouncesTheRowsThatChanged();
     void batchesAnnounceNothingUntilTheEnd();
     void rowOutsideTheDataListIsEmpty();
 
@@ -331,6 +331,11 @@ void TestPanelModel::nameFromSettingsStaysForTheConnection()
     writeName(QStringLiteral("nazwa1"), QStringLiteral("Suszarnia"));
     QCOMPARE(measurement(0).data().toString(), QStringLiteral("1) Piec 1"));
     QCOMPARE(p->title, QStringLiteral("Piec 1"));
+
+    // the next connection loads the description again and reads the names anew
+    p->title = QStringLiteral("Pomiar1");
+    announceRows();
+    QCOMPARE(measurement(0).data().toString(), QStringLiteral("1) Suszarnia"));
 }
 
 void TestPanelModel::valueAndUnit_data()
@@ -605,7 +610,7 @@ void TestPanelModel::statusLinesReplaced()
              QStringLiteral("IP / Nazwa NetBIOS: 10.0.0.5"));
 }
 
-void TestPanelModel::repaintAnnouncesTheMeasurementRows()
+void TestPanelModel::repaintAnnouncesTheRowsThatChanged()
 {
     add({ParType::ptMeasure, QStringLiteral("Pomiar1"), QString(), 1});
     add({ParType::ptMeasure, QStringLiteral("Pomiar2"), QString(), 2});
@@ -622,6 +627,46 @@ void TestPanelModel::repaintAnnouncesTheMeasurementRows()
     QCOMPARE(changed.at(1).at(1).value<QModelIndex>(), measurement(2, 2));
     QCOMPARE(layout.size(), 0);
     QCOMPARE(reset.size(), 0);
+
+    // nothing changed: nothing to announce
+    changed.clear();
+    emit link->repaintRequested();
+    QCOMPARE(changed.size(), 0);
+
+    // one value changed: that row
+    channel().data[1]->setVal(20);
+    emit link->repaintRequested();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), measurement(1, 0));
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), measurement(1, 2));
+
+    // two rows apart: each on its own
+    changed.clear();
+    channel().data[0]->setVal(10);
+    channel().data[2]->munit = QStringLiteral("bar");
+    emit link->repaintRequested();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), measurement(0, 2));
+    QCOMPARE(changed.at(1).at(0).value<QModelIndex>(), measurement(2, 0));
+
+    // a failed exchange recolours the device row and every measurement
+    changed.clear();
+    channel().Replay(QStringLiteral("brak odpowiedzi"));
+    emit link->repaintRequested();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model->DeviceRowIndex());
+    QCOMPARE(changed.at(1).at(0).value<QModelIndex>(), measurement(0, 0));
+    QCOMPARE(changed.at(1).at(1).value<QModelIndex>(), measurement(2, 2));
+
+    // an output switching changes its icon only
+    TParametr* output = add({ParType::ptOutputState, QStringLiteral("Przekaźnik 1"), {}, 0});
+    announceRows();
+    emit link->repaintRequested();
+    changed.clear();
+    output->setVal(1);
+    emit link->repaintRequested();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), measurement(3, 0));
 }
 
 void TestPanelModel::batchesAnnounceNothingUntilTheEnd()

@@ -7,9 +7,9 @@
 //
 // What it follows by itself: the link's measurementRowsChanged (one row per
 // data entry, rebuilt), channelCaptionChanged (the device row names the
-// identified instrument) and repaintRequested (dataChanged for the device
-// row and the measurement rows); the event log's ScreenLinesChanged (the
-// "Log" row's lines mirror EventLog::ScreenLines()).
+// identified instrument) and repaintRequested (dataChanged for the rows
+// whose cells changed since the last one); the event log's
+// ScreenLinesChanged (the "Log" row's lines mirror EventLog::ScreenLines()).
 //
 // Update batches: while one is open the model announces no value changes
 // (rows added or removed are still announced, as a model must), and views

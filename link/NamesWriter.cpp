@@ -124,7 +124,7 @@ void UpdateInstrumentNamesFile(TDevice& device, const QString& path, int channel
     MarkSent(device, ParKinds::Ini | ParTypeSet{ParType::ptNetBIOS});
 }
 
-NamesWriteResult WriteInstrumentNames(TDeviceNet& link)
+NamesWriteResult ZapiszNazwy(TDeviceNet& link)
 {
     TChannel& device = link.channel(link.edCh);
     const int channels = device.InpRead;

@@ -28,10 +28,10 @@ enum class NamesWriteResult {
     Failed          // a write or send failed; the user was told
 };
 
-// ZapiszNazwy's work for the link's edited instrument. On nsRS success the
+// ZapiszNazwy: the texts of the link's edited instrument written. On nsRS success the
 // user is told that the instrument shows the names after the USB cable is
 // unplugged.
-NamesWriteResult WriteInstrumentNames(TDeviceNet& link);
+NamesWriteResult ZapiszNazwy(TDeviceNet& link);
 
 // The nsRS form alone: writes channels 1..channels and the text and NetBIOS
 // parameters into the names file at `path`, keeping every other line of it;

@@ -214,7 +214,7 @@ void TestNamesWriter::namesSources()
     c.InpRead = 2;
     const QByteArray before = TextFiles::readBytes(namesPath()).value_or(QByteArray());
 
-    QCOMPARE(WriteInstrumentNames(link), result);
+    QCOMPARE(ZapiszNazwy(link), result);
     QCOMPARE(messages->messages, shown);
     QCOMPARE(TextFiles::readBytes(namesPath()).value_or(QByteArray()) != before, fileChanged);
     QCOMPARE(c.data[0]->changed, !fileChanged);
@@ -266,7 +266,7 @@ void TestNamesWriter::namesReachTheInstrument()
             text->changed = true;
         }
     }
-    QCOMPARE(WriteInstrumentNames(*rig.link), NamesWriteResult::Written);
+    QCOMPARE(ZapiszNazwy(*rig.link), NamesWriteResult::Written);
 
     QTRY_VERIFY_WITH_TIMEOUT(
         ReadSimState(state).channels.value(1).first == QStringLiteral("Kocioł zachód"), 5000);

@@ -63,24 +63,35 @@ void TestNamesMessages::channelFields_data()
 
     const QString longName = QStringLiteral("  Temperatura wlotu pieca  "); // 22 + 4 blanks
     QTest::newRow("long name trimmed then cut, UDP")
-        << longName << "C" << NamesMessageForm::Udp << QByteArray("Temperatura wlot") + "C" + zeros(3);
+        << longName << "C" << NamesMessageForm::Udp
+        << QByteArray("Temperatura wlot") + "C" + zeros(3);
     QTest::newRow("long name trimmed then cut, TCP")
-        << longName << "C" << NamesMessageForm::Tcp << QByteArray("Temperatura wlot") + "C" + zeros(3);
+        << longName << "C" << NamesMessageForm::Tcp
+        << QByteArray("Temperatura wlot") + "C" + zeros(3);
     QTest::newRow("degree as star over UDP")
-        << "Piec" << "°C" << NamesMessageForm::Udp << QByteArray("Piec") + zeros(12) + "*C" + zeros(2);
-    QTest::newRow("degree as it stands over TCP")
-        << "Piec" << "°C" << NamesMessageForm::Tcp
-        << QByteArray("Piec") + zeros(12) + "\xB0" "C" + zeros(2);
+        << "Piec"
+        << "°C" << NamesMessageForm::Udp << QByteArray("Piec") + zeros(12) + "*C" + zeros(2);
+    QTest::newRow("degree as it stands over TCP") << "Piec"
+                                                  << "°C" << NamesMessageForm::Tcp
+                                                  << QByteArray("Piec") + zeros(12) +
+                                                         "\xB0"
+                                                         "C" +
+                                                         zeros(2);
     QTest::newRow("question mark as caret over UDP")
-        << "A" << "?" << NamesMessageForm::Udp << QByteArray("A") + zeros(15) + "^" + zeros(3);
+        << "A"
+        << "?" << NamesMessageForm::Udp << QByteArray("A") + zeros(15) + "^" + zeros(3);
     QTest::newRow("question mark kept over TCP")
-        << "A" << "?" << NamesMessageForm::Tcp << QByteArray("A") + zeros(15) + "?" + zeros(3);
+        << "A"
+        << "?" << NamesMessageForm::Tcp << QByteArray("A") + zeros(15) + "?" + zeros(3);
     QTest::newRow("unit trimmed and cut to four")
-        << "A" << " m3/h/s " << NamesMessageForm::Tcp << QByteArray("A") + zeros(15) + "m3/h";
+        << "A"
+        << " m3/h/s " << NamesMessageForm::Tcp << QByteArray("A") + zeros(15) + "m3/h";
     QTest::newRow("Polish letters in Windows-1250")
-        << "Ciśnienie" << "bar" << NamesMessageForm::Tcp
+        << "Ciśnienie"
+        << "bar" << NamesMessageForm::Tcp
         << QByteArray("Ci\x9cnienie") + zeros(7) + "bar" + zeros(1);
-    QTest::newRow("empty name and unit") << "" << "" << NamesMessageForm::Udp << zeros(20);
+    QTest::newRow("empty name and unit") << ""
+                                         << "" << NamesMessageForm::Udp << zeros(20);
 }
 
 void TestNamesMessages::channelFields()
@@ -152,16 +163,16 @@ void TestNamesMessages::groupNames_data()
         << kind(ParType::ptIniString) << 8 << "ABC" << 0 << QByteArray("ABC") + zeros(5);
     QTest::newRow("string cut to its size")
         << kind(ParType::ptIniString) << 4 << "ABCDEFG" << 0 << QByteArray("ABCD");
-    QTest::newRow("list: first item as 0") << kind(ParType::ptIniList) << 2 << "" << 0
-                                           << QByteArray("0") + zeros(1);
-    QTest::newRow("list: third item as 2") << kind(ParType::ptIniList) << 2 << "" << 2
-                                           << QByteArray("2") + zeros(1);
-    QTest::newRow("word as its number") << kind(ParType::ptIniWord) << 4 << "" << 30
-                                        << QByteArray("30") + zeros(2);
+    QTest::newRow("list: first item as 0")
+        << kind(ParType::ptIniList) << 2 << "" << 0 << QByteArray("0") + zeros(1);
+    QTest::newRow("list: third item as 2")
+        << kind(ParType::ptIniList) << 2 << "" << 2 << QByteArray("2") + zeros(1);
+    QTest::newRow("word as its number")
+        << kind(ParType::ptIniWord) << 4 << "" << 30 << QByteArray("30") + zeros(2);
     QTest::newRow("password as its text, not the codec's err")
         << kind(ParType::ptIniPass) << 8 << "tajne" << 0 << QByteArray("tajne") + zeros(3);
-    QTest::newRow("size 0 carries nothing") << kind(ParType::ptIniString) << 0 << "ABC" << 0
-                                            << QByteArray();
+    QTest::newRow("size 0 carries nothing")
+        << kind(ParType::ptIniString) << 0 << "ABC" << 0 << QByteArray();
 }
 
 void TestNamesMessages::groupNames()

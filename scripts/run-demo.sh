@@ -32,13 +32,11 @@ PROGRAM_PID=""
 XVFB_PID=""
 SIM_PIDS=()
 
-# Ends the window, the instruments and the virtual display, the window
-# first (it stores its settings on SIGTERM), waiting a few seconds for them
-# before killing what is left.
-stop_all() {
-  trap - EXIT INT TERM HUP
+# end_processes PID...: asks them to end (SIGTERM) and gives them five
+# seconds before killing what is left.
+end_processes() {
   local pids=()
-  for pid in "$PROGRAM_PID" "${SIM_PIDS[@]}" "$XVFB_PID"; do
+  for pid in "$@"; do
     [[ -n "$pid" ]] && kill -TERM "$pid" 2>/dev/null && pids+=("$pid")
   done
   for _ in $(seq 50); do
@@ -48,6 +46,14 @@ stop_all() {
     sleep 0.1
   done
   for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+}
+
+# The window first, while its instruments and its display are still there,
+# so it closes as a user closes it and stores its settings; then the rest.
+stop_all() {
+  trap - EXIT INT TERM HUP
+  end_processes "$PROGRAM_PID"
+  end_processes "${SIM_PIDS[@]}" "$XVFB_PID"
 }
 trap stop_all EXIT
 trap 'exit 130' INT

@@ -18,6 +18,13 @@ void showWriteFailure(const QString& filePath)
 
 } // namespace
 
+UiLanguageChoice UiLanguageFromSetting(const QString& stored)
+{
+    if (stored == QLatin1String("pol"))
+        return {QStringLiteral("pl"), true};
+    return {stored == QLatin1String("pl") ? QStringLiteral("pl") : QStringLiteral("en"), false};
+}
+
 AppSettings::AppSettings(NiceSetter setNice) : setNice_(std::move(setNice)) {}
 
 AppSettings::~AppSettings() = default;
@@ -73,20 +80,18 @@ bool AppSettings::openProfiles()
 void AppSettings::ChooseLanguage()
 {
     bool ok = true;
-    QString lang = mainSettings_->ReadString(SettingsKeys::Konfiguracja, SettingsKeys::Lang,
-                                             QStringLiteral("en"));
-    if (lang == QLatin1String("pol")) {
-        lang = QStringLiteral("pl");
+    const UiLanguageChoice choice = UiLanguageFromSetting(mainSettings_->ReadString(
+        SettingsKeys::Konfiguracja, SettingsKeys::Lang, QStringLiteral("en")));
+    if (choice.oldPolishCode) {
         try {
-            mainSettings_->WriteString(SettingsKeys::Konfiguracja, SettingsKeys::Lang, lang);
+            mainSettings_->WriteString(SettingsKeys::Konfiguracja, SettingsKeys::Lang,
+                                       choice.uiLang);
         } catch (const TIniError& e) {
             qCWarning(lcApp) << e.what();
             ok = false;
         }
     }
-    if (lang != QLatin1String("pl"))
-        lang = QStringLiteral("en");
-    uiLang_ = lang;
+    uiLang_ = choice.uiLang;
     if (!SwitchLanguage(uiLang_))
         ok = false;
     if (!ok)

@@ -14,6 +14,16 @@
 class PlacedWindow;
 class TinifilePlus;
 
+// The user-interface language a stored [Konfiguracja] Lang gives: "pl" for
+// "pl" and for "pol" (how older versions stored Polish), "en" for anything
+// else, an absent key included.
+struct UiLanguageChoice
+{
+    QString uiLang;
+    bool oldPolishCode = false; // "pol": the program writes "pl" back
+};
+UiLanguageChoice UiLanguageFromSetting(const QString& stored);
+
 class AppSettings
 {
 public:

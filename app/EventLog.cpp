@@ -5,7 +5,6 @@
 #include "util/LocaleFormats.h"
 #include "util/TextFiles.h"
 #include "util/TextUtils.h"
-#include "util/Translate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,8 +47,6 @@ void EventLog::AddLog(const QString& message)
         writeFile();
     if (lines_.size() > kRotateAfterLines)
         rotate();
-    if (message == Tr("Odpowiedź urzadzenia"))
-        emit DeviceAnswered();
 }
 
 void EventLog::addScreenLine(const QString& message)

@@ -64,9 +64,6 @@ public:
     QString ComposeFileName(const QDateTime& at, bool afterRotation) const;
 
 signals:
-    // The message was exactly the translated "Odpowiedź urzadzenia": the
-    // instrument answered its identification.
-    void DeviceAnswered();
     void ScreenLinesChanged();
     // The line stays in LogLines; the next line rewrites the whole file.
     void WriteFailed(const QString& fileName, const QString& reason);

@@ -1,6 +1,8 @@
 #include "cli/CliEnvironment.h"
 
+#include "app/AppSettings.h"
 #include "app/SettingsKeys.h"
+#include "link/PasswordCheck.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
@@ -24,12 +26,11 @@ std::optional<CliEnvironment> ResolveCliEnvironment(const QString& appFolder,
     }
     // Read only: a command-line run changes none of the program's settings.
     const TinifilePlus settings(environment.folders.MainSettingsFile);
-    const QString lang =
-        settings.ReadString(SettingsKeys::Konfiguracja, SettingsKeys::Lang, QStringLiteral("en"));
-    // "pol" is how older versions stored Polish.
-    environment.language = lang == QLatin1String("pl") || lang == QLatin1String("pol")
-                               ? QStringLiteral("pl")
-                               : QStringLiteral("en");
+    environment.language =
+        UiLanguageFromSetting(settings.ReadString(SettingsKeys::Konfiguracja, SettingsKeys::Lang,
+                                                  QStringLiteral("en")))
+            .uiLang;
+    environment.passwordServiceValue = PasswordServiceValueSet(settings);
     environment.monitIntervalMs =
         settings.ReadInteger(SettingsKeys::Konfiguracja, SettingsKeys::OkresM, 1000);
     return environment;

@@ -1,7 +1,8 @@
 // Where the command-line tool finds its files and what it takes from the
 // program's settings: the folders exactly as the program resolves them
 // (start.ini beside the program, or --data-folder), the user-interface
-// language and the polling period from DelvoCFG.ini, which is only read.
+// language, the polling period and the password service value from
+// DelvoCFG.ini, which is only read.
 #pragma once
 
 #include "app/AppFolders.h"
@@ -15,6 +16,7 @@ struct CliEnvironment
     AppFolders folders;
     QString language = QStringLiteral("en"); // "pl" or "en", as [Konfiguracja] Lang says
     int monitIntervalMs = 1000;              // [Konfiguracja] OkresM
+    bool passwordServiceValue = false;       // [Konfiguracja] Param skips the password
 
     QString ProfilesFile() const;
 };

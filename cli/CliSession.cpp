@@ -4,9 +4,10 @@
 #include "cli/CliLogFile.h"
 #include "cli/CliMessages.h"
 #include "cli/Interrupt.h"
-#include "cli/ParameterTexts.h"
-#include "comm/ModbusRtuEngine.h"
 #include "link/LinkConnection.h"
+#include "link/ParameterTexts.h"
+#include "link/PasswordCheck.h"
+#include "model/DeviceCatalogue.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
 
@@ -48,6 +49,7 @@ CliSession::CliSession(const CliEnvironment& environment, const ConnectionSettin
     connect(link_.get(), &TDeviceNet::measurementRowsChanged, this, &CliSession::onRowsChanged);
     connect(link_.get(), &TDeviceNet::closeProgramRequested, this,
             [this] { fail(ExitCode::Failure); });
+    connect(link_.get(), &TDeviceNet::transportLost, this, &CliSession::onTransportLost);
     connect(link_.get(), &TDeviceNet::repaintRequested, this, &CliSession::restartWatchdog);
 
     watchdog_.setSingleShot(true);
@@ -71,52 +73,36 @@ ExitCode CliSession::Connect()
 {
     Channel().lang = environment_.language;
     begin(Goal::Ready);
-    if (!PlugIn(*link_, profile_, environment_.ProfilesFile(), options_.monitIntervalMs)) {
+    if (!PlugIn(*link_, profile_, environment_.ProfilesFile(), options_.monitIntervalMs,
+                environment_.folders.DataFolder + QLatin1String(TDeviceCatalogue::kFileName))) {
         goal_ = Goal::None;
-        reportSerialOpenFailure();
         return ExitCode::NoAnswer;
     }
     connected_ = true;
     return wait();
 }
 
-void CliSession::reportSerialOpenFailure()
-{
-    // The network engines tell the user themselves; a serial port's failure
-    // is told by whoever opens it, as the main window does.
-    const auto* serial = qobject_cast<const TModbus*>(link_->Engine());
-    if (!serial || !serial->OpenFailure())
-        return;
-    const PortOpenFailure failure = *serial->OpenFailure();
-    switch (failure.kind) {
-    case PortOpenFailure::Kind::NoSuchPort:
-        userMessages().ShowMessage(Tr("Wybrany port nie istnieje"));
-        break;
-    case PortOpenFailure::Kind::PortInUse:
-        userMessages().ShowMessage(Tr("Wybrany port został otwarty przez inną aplikację"));
-        break;
-    case PortOpenFailure::Kind::Other:
-        userMessages().ShowMessage(failure.systemText);
-        log_.AddLog(Tr("Błąd otwarcia portu") + QStringLiteral(": ") + failure.systemText);
-        break;
-    }
-}
-
 ExitCode CliSession::CheckPassword(const std::optional<QString>& pin)
 {
-    const TChannel& c = Channel();
-    if (!c.passProt)
+    if (!PasswordNeeded())
         return ExitCode::Ok;
+    const TChannel& c = Channel();
     if (!pin) {
         userMessages().ShowMessage(Tr("Urządzenie jest chronione hasłem: podaj je opcją") +
                                    QStringLiteral(" --password"));
         return ExitCode::BadInput;
     }
-    if (*pin != c.pass) {
+    if (!CheckPass(c, *pin)) {
         userMessages().ShowMessage(Tr("Błędne hasło"));
         return ExitCode::BadInput;
     }
     return ExitCode::Ok;
+}
+
+bool CliSession::PasswordNeeded() const
+{
+    // A command-line run is one connection with one password check.
+    return PasswordQuestionNeeded(link_->channel(), environment_.passwordServiceValue, false);
 }
 
 ExitCode CliSession::ReadAllParameters()
@@ -142,9 +128,7 @@ ExitCode CliSession::WriteChangedParameters()
     }
     const ExitCode code = wait();
     // What the main window does when the link reports the end of a write.
-    for (auto* table : {&Channel().par, &Channel().data})
-        for (const auto& p : *table)
-            p->changed = false;
+    Channel().ClearChanged();
     return code;
 }
 
@@ -164,7 +148,6 @@ void CliSession::Disconnect()
     if (!connected_)
         return;
     connected_ = false;
-    link_->configstart = false;
     PlugOut(*link_);
 }
 
@@ -245,7 +228,7 @@ void CliSession::checkState()
 void CliSession::writeStopped()
 {
     const TChannel& c = Channel();
-    const bool noAnswer = c.sReplay1 == Tr("Brak odpowiedzi");
+    const bool noAnswer = c.lastAnswer == AnswerKind::ansNoAns;
     userMessages().ShowMessage(Tr("Zapis konfiguracji urządzenia przerwany") +
                                QStringLiteral(": ") +
                                (noAnswer ? Tr("Brak odpowiedzi urządzenia") : c.sReplay1));
@@ -323,7 +306,7 @@ void CliSession::onCfgWriteEnd()
         return;
     // The last answer decides: none at all ends a write early, and so does
     // a request given up.
-    if (!Channel().sReplay1.isEmpty()) {
+    if (Channel().lastAnswer != AnswerKind::ansOk) {
         writeStopped();
         return;
     }
@@ -333,4 +316,10 @@ void CliSession::onCfgWriteEnd()
 void CliSession::onNoDevice()
 {
     fail(ExitCode::NoAnswer);
+}
+
+void CliSession::onTransportLost(const QString& reason)
+{
+    userMessages().ShowMessage(reason);
+    fail(ExitCode::Failure);
 }

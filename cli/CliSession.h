@@ -5,7 +5,8 @@
 //
 // A step ends with the first of: its own notification (identification done,
 // sweep complete, UM_ParReadEnd, UM_CfgWriteEnd), a failure notification
-// (UM_NoDevice, UM_ParReadBreak, an unknown instrument type), the link
+// (UM_NoDevice, UM_ParReadBreak, an unknown instrument type, the transport
+// lost under the link), the link
 // stopping by itself (a missing description or identification table), a
 // write given up without its notification, the link sending nothing for
 // longer than any exchange can take, or SIGINT/SIGTERM.
@@ -47,8 +48,12 @@ public:
     // description loaded and the initial parameters read.
     ExitCode Connect();
     // As "Parametry" does before a read: a protected instrument needs its
-    // password, compared with the one the link read.
+    // password, compared with the one the link read, unless DelvoCFG.ini
+    // holds the service value.
     ExitCode CheckPassword(const std::optional<QString>& pin);
+    // Whether CheckPassword needs a password: the instrument protects its
+    // parameters and DelvoCFG.ini holds no service value.
+    bool PasswordNeeded() const;
     // The full parameter read, then the text parameters from the instrument's
     // names source, as the main window fills them.
     ExitCode ReadAllParameters();
@@ -69,7 +74,6 @@ public:
 private:
     enum class Goal { None, Ready, Sweeps, FullRead, CfgWrite };
 
-    void reportSerialOpenFailure();
     void begin(Goal goal);
     ExitCode wait();
     // Ends the step with its outcome.
@@ -89,6 +93,7 @@ private:
     void onParReadBreak();
     void onCfgWriteEnd();
     void onNoDevice();
+    void onTransportLost(const QString& reason);
     void onRowsChanged();
 
     const CliEnvironment& environment_;

@@ -67,6 +67,7 @@ void TDeviceNet::ordCheck()
         c.name = c.sNameDeviceID;
         emit channelCaptionChanged(ActCh, Tr("Urządzenie") + QStringLiteral(": ") + c.name);
     }
+    emit deviceAnswered();
     releaseAndNext();
 }
 

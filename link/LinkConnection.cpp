@@ -1,7 +1,10 @@
 #include "link/LinkConnection.h"
 
-#include "link/TDeviceNet.h"
+#include "comm/ModbusRtuEngine.h"
+#include "link/LinkLog.h"
+#include "model/DeviceCatalogue.h"
 #include "util/Translate.h"
+#include "util/UserMessages.h"
 
 namespace {
 
@@ -30,6 +33,28 @@ void selectEngine(TDeviceNet& link, const ConnectionSettings& profile)
         link.ChangeEngine(portName, profile.baud);
 }
 
+// A serial port that did not open is explained here; the network engines
+// explain their own failures when they are opened.
+void reportSerialOpenFailure(TDeviceNet& link)
+{
+    const auto* serial = qobject_cast<const TModbus*>(link.Engine());
+    if (!serial || !serial->OpenFailure())
+        return;
+    const PortOpenFailure failure = *serial->OpenFailure();
+    switch (failure.kind) {
+    case PortOpenFailure::Kind::NoSuchPort:
+        userMessages().ShowMessage(Tr("Wybrany port nie istnieje"));
+        break;
+    case PortOpenFailure::Kind::PortInUse:
+        userMessages().ShowMessage(Tr("Wybrany port został otwarty przez inną aplikację"));
+        break;
+    case PortOpenFailure::Kind::Other:
+        userMessages().ShowMessage(failure.systemText);
+        log(link, Tr("Błąd otwarcia portu") + QStringLiteral(": ") + failure.systemText);
+        break;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TDeviceNet> CreateProgramLink(QObject* owner, int monitIntervalMs,
@@ -45,18 +70,35 @@ std::unique_ptr<TDeviceNet> CreateProgramLink(QObject* owner, int monitIntervalM
     return link;
 }
 
+std::optional<ConnectionSettings> ProfileToConnect(const TinifilePlus& profilesIni,
+                                                   const QString& section)
+{
+    auto profile = ReadConnectionSettings(profilesIni, section);
+    if (!profile) {
+        // shown as the program has always shown it, untranslated
+        userMessages().ShowMessage(QStringLiteral("Brak konfiguracj"));
+    }
+    return profile;
+}
+
 bool PlugIn(TDeviceNet& link, const ConnectionSettings& profile, const QString& profilesFile,
-            int monitIntervalMs)
+            int monitIntervalMs, const QString& catalogueFile)
 {
     link.setBlAsync(false);
     if (link.Engine())
         link.Engine()->WaitUntilBusy();
+    userMessages().SetBusyCursor();
 
     TChannel& c = link.channel();
+    c.akp = 0;
     c.sDeviceGroup = profile.type;
+    c.showShortDesc = !catalogueFile.isEmpty() && CatalogueTypeIsShort(catalogueFile, profile.type);
     link.inidevname = profilesFile;
     c.inidevsection = profile.section;
     link.IdRej = profile.idRej;
+    // A full read that a lost connection never ended must not hold the
+    // monitoring tick off on this one.
+    link.configstart = false;
     c.ResetForConnect();
     c.adrModbus = profile.adrModbus;
     c.Start();
@@ -66,34 +108,56 @@ bool PlugIn(TDeviceNet& link, const ConnectionSettings& profile, const QString& 
     engine.Busy = false;
     engine.WrOpenEng(true);
     if (!engine.RdOpenEng()) {
+        reportSerialOpenFailure(link);
         log(link, Tr("Port zamknięty"));
+        userMessages().SetNormalCursor();
         return false;
     }
     log(link, Tr("Poprawne otwarcie portu"));
-    link.TmrM->setInterval(std::max(monitIntervalMs, 300));
+    link.TmrM->setInterval(std::max(monitIntervalMs, TDeviceNet::kMinMonitIntervalMs));
     link.setBlAsync(true);
     link.QueryService1();
     link.ordNext();
     return true;
 }
 
-void PlugOut(TDeviceNet& link)
+void PlugOut(TDeviceNet& link) noexcept
 {
-    link.TmrM->stop();
-    link.TmrR->stop();
-    link.setBlAsync(false);
-    link.channel().Stop();
+    // Every step is tried, so a failing one still leaves the link stopped
+    // and the engine closed as far as it can be.
+    const auto step = [](const auto& action) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            qCWarning(lcLink) << "disconnect:" << e.what();
+        }
+    };
+    step([] { userMessages().SetBusyCursor(); });
+    step([&] {
+        link.TmrM->stop();
+        link.TmrR->stop();
+        link.setBlAsync(false);
+        link.configstart = false;
+        for (auto& c : link.ch)
+            c->Stop();
+    });
     TEngine* engine = link.Engine();
-    if (!engine)
-        return;
-    engine->Busy = false;
-    log(link, Tr("Koniec monitorowania"));
-    if (engine->RdOpenEng()) {
+    if (engine)
+        engine->Busy = false;
+    step([&] { log(link, Tr("Koniec monitorowania")); });
+    if (engine) {
+        // A Modbus TCP connect still under way is not "open" yet, and is
+        // stopped all the same; a request outstanding ends here, and its
+        // outcome, arriving while the link is paused, is dropped.
+        const bool wasOpen = engine->RdOpenEng();
         try {
             engine->WrOpenEng(false);
-            log(link, Tr("Port zamknięty"));
+            if (wasOpen)
+                log(link, Tr("Port zamknięty"));
         } catch (const std::exception&) {
-            log(link, Tr("Błąd zamknięcia portu"));
+            step([&] { log(link, Tr("Błąd zamknięcia portu")); });
         }
+        engine->Busy = false;
     }
+    step([] { userMessages().SetNormalCursor(); });
 }

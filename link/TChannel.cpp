@@ -22,6 +22,13 @@ void TChannel::ResetForConnect()
     break_ = ChBreak::chBrNo;
     name.clear();
     sReplay1.clear();
+    lastAnswer = AnswerKind::ansOk;
+    // What the last instrument said of itself must not pass for the next
+    // one's: a description without a protection register keeps passProt,
+    // and an instrument without a names answer keeps NetBiosName.
+    passProt = false;
+    pass.clear();
+    NetBiosName.clear();
     activeMonit = true;
     activeRecord = false;
 }
@@ -33,4 +40,11 @@ bool TChannel::ReadCfgFromXMLFile(const QString& path)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void TChannel::ClearChanged()
+{
+    for (auto* table : {&par, &data})
+        for (const auto& p : *table)
+            p->changed = false;
 }

@@ -2,6 +2,7 @@
 // plus the state of the order machine for it.
 #pragma once
 
+#include "comm/EngineTypes.h"
 #include "link/LinkTypes.h"
 #include "model/TDevice.h"
 
@@ -21,6 +22,10 @@ public:
     // Back to the state of a fresh connection.
     void ResetForConnect();
 
+    // Clears the changed mark of every parameter and measured value: what
+    // follows the end of a configuration write (UM_CfgWriteEnd).
+    void ClearChanged();
+
     int nr = 0;
     QString name;
     int adrModbus = 1;
@@ -35,4 +40,7 @@ public:
     int DotRead = 0;
     int ixParInit = 0;
     QString sReplay1;
+    // The outcome of the channel's last request, for decisions that must not
+    // read the translated sReplay1; ansOk before the first.
+    AnswerKind lastAnswer = AnswerKind::ansOk;
 };

@@ -6,8 +6,6 @@
 #include "util/UserMessages.h"
 
 namespace {
-// The monitoring period is never shorter than this.
-constexpr int kMinMonitIntervalMs = 300;
 // Consecutive failures after which a request is given up.
 constexpr int kMaxNoReplay = 3;
 
@@ -73,11 +71,29 @@ void TDeviceNet::installEngine(std::unique_ptr<TEngine> engine)
         // The old engine may be the one whose outcome is being handled right
         // now: let the event loop free it.
         Engine_->Order = {};
+        Engine_->disconnect(this); // a loss it still announces is no longer the link's
         Engine_->WrOpenEng(false);
         Engine_.release()->deleteLater();
     }
     Engine_ = std::move(engine);
     Engine_->Order = [this](AnswerKind ans) { AnswerReceive(ans); };
+    // An engine kept across ChangeEngine is connected already.
+    connect(Engine_.get(), &TEngine::transportLost, this, &TDeviceNet::onTransportLost,
+            Qt::UniqueConnection);
+}
+
+void TDeviceNet::onTransportLost(const QString& reason)
+{
+    // Announced from the event loop: a connect begun meanwhile owns the engine.
+    if (Engine_->RdOpenEng())
+        return;
+    TmrM->stop();
+    TmrR->stop();
+    setBlAsync(false);
+    for (auto& c : ch)
+        c->Stop();
+    log(reason);
+    emit transportLost(reason);
 }
 
 void TDeviceNet::ChangeEngine(tEngineType et, const QString& _Port, const QString& _IP)
@@ -150,9 +166,7 @@ void TDeviceNet::log(const QString& line)
 
 void TDeviceNet::setBusyCursor(bool busy)
 {
-    if (busy == cursorBusy)
-        return;
-    cursorBusy = busy;
+    // The cursor is a state: repeating a call changes nothing.
     if (busy)
         userMessages().SetBusyCursor();
     else
@@ -199,6 +213,14 @@ void TDeviceNet::setBlAsync(bool on)
     blAsync = on;
     if (on && Engine_ && !Engine_->RequestOutstanding())
         Engine_->Busy = false; // an outcome dropped while paused left it set
+}
+
+void TDeviceNet::ResumePolling()
+{
+    configstart = false;
+    TChannel& c = channel(edCh);
+    if (c.state == ChState::chWait)
+        c.state = ChState::chMeas;
 }
 
 // --- order machine -----------------------------------------------------------------
@@ -348,6 +370,7 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
         return;
     }
 
+    c.lastAnswer = ans;
     const QString dash = tag + QLatin1Char('-');
     const QString nameSuffix = QLatin1Char(' ') + c.name;
     const bool logFailure = c.NoReplay < kMaxNoReplay;
@@ -455,8 +478,10 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
             break;
         case ChState::chCfgWrite:
             // The write is over; the front end must hear of it, or its busy
-            // cursor and changed marks would stay.
-            endCfgWrite(c);
+            // cursor and changed marks would stay. A "no answer" has ended
+            // it already, and it is told only once.
+            if (c.state == ChState::chCfgWrite)
+                endCfgWrite(c);
             break;
         case ChState::chMeas:
         case ChState::chRecord:

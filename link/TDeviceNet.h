@@ -24,6 +24,9 @@
 //   disconnect from any state -> chStop. Four failures in a row in any other
 //   state -> chWait.
 //
+//   transport lost under the link (serial port gone) -> chStop, paused,
+//   transportLost announced; the front end disconnects (PlugOut).
+//
 // Guards: the engine's Busy marks an outstanding request; ordNext starts a
 // request only when Busy is clear, blAsync is set and there is work, and a
 // request is never sent while the engine still has one outstanding. An
@@ -58,6 +61,9 @@ class TDeviceNet : public QObject
     Q_OBJECT
 
 public:
+    // The monitoring period is never shorter than this.
+    static constexpr int kMinMonitIntervalMs = 300;
+
     // Serial form: a TModbus on COM port _Port.
     TDeviceNet(int _NrOfCh, QObject* _AOwner, int MonitInterval, int RecordInterval, int _Port,
                int _Baud, const QString& _fcfgpath, procAddLog _AddLog,
@@ -96,6 +102,12 @@ public:
     // Pausing the machine; resuming clears a Busy left by a dropped outcome.
     void setBlAsync(bool on);
 
+    // After a full parameter read has ended or was broken off (UM_ParReadEnd
+    // once its follow-up is done, UM_ParReadBreak): measuring resumes with the
+    // next monitoring tick. A channel that is not waiting (disconnected
+    // meanwhile) stays as it is.
+    void ResumePolling();
+
     // --- fields -----------------------------------------------------------------
     std::vector<std::unique_ptr<TChannel>> ch;
     int NrOfCh = 1;
@@ -128,6 +140,13 @@ signals:
     void repaintRequested();
     // The instrument is of a type this program does not know: the program ends.
     void closeProgramRequested();
+    // The instrument answered its identification and its description is
+    // loaded ("Odpowiedź urzadzenia" is logged): its parameters may be read.
+    void deviceAnswered();
+    // The engine's transport failed under the link (a serial adapter pulled
+    // out): the link has stopped and paused itself and logged reason. The
+    // front end disconnects (PlugOut) and shows reason once.
+    void transportLost(const QString& reason);
 
 private:
     void init(int _NrOfCh, int MonitInterval, int RecordInterval, const QString& _fcfgpath,
@@ -136,6 +155,7 @@ private:
     tEngineType fEngineType() const;
     void log(const QString& line);
     void setBusyCursor(bool busy);
+    void onTransportLost(const QString& reason);
     // The closing action of most handlers: release the engine, go on.
     void releaseAndNext();
     void releaseAndNextAfter(int milliseconds);
@@ -169,5 +189,4 @@ private:
     std::unique_ptr<TEngine> Engine_;
     EngineOptions options;
     quint64 requestsSent = 0;
-    bool cursorBusy = false;
 };

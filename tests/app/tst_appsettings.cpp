@@ -50,6 +50,8 @@ private slots:
     void endingFailures();
     void readOnlyCfgFolderEndsWithWriteFailure();
 
+    void languageRule_data();
+    void languageRule();
     void language_data();
     void language();
     void languageWriteBackFailureIsReported();
@@ -241,17 +243,48 @@ void TestAppSettings::readOnlyCfgFolderEndsWithWriteFailure()
                          QStringLiteral("DelvoCFG.ini. Sprawdź uprawnienia zapisu do pliku")});
 }
 
+// The rule the program and the command-line tool share.
+void TestAppSettings::languageRule_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("uiLang");
+    QTest::addColumn<bool>("oldPolishCode");
+    QTest::newRow("pl") << "pl"
+                        << "pl" << false;
+    QTest::newRow("older pol") << "pol"
+                               << "pl" << true;
+    QTest::newRow("en") << "en"
+                        << "en" << false;
+    QTest::newRow("de") << "de"
+                        << "en" << false;
+    QTest::newRow("PL is not pl") << "PL"
+                                  << "en" << false;
+    QTest::newRow("empty") << ""
+                           << "en" << false;
+}
+
+void TestAppSettings::languageRule()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, uiLang);
+    QFETCH(bool, oldPolishCode);
+    const UiLanguageChoice choice = UiLanguageFromSetting(stored);
+    QCOMPARE(choice.uiLang, uiLang);
+    QCOMPARE(choice.oldPolishCode, oldPolishCode);
+}
+
+// What start-up does with the rule: switch, and write the older code back.
 void TestAppSettings::language_data()
 {
     QTest::addColumn<QByteArray>("konfiguracja"); // lines of [Konfiguracja]
     QTest::addColumn<QString>("uiLang");
     QTest::addColumn<QString>("storedLang");
     QTest::newRow("absent key: English") << QByteArray() << "en" << "<none>";
-    QTest::newRow("pl") << QByteArray("Lang=pl\r\n") << "pl" << "pl";
-    QTest::newRow("en") << QByteArray("Lang=en\r\n") << "en" << "en";
+    QTest::newRow("pl") << QByteArray("Lang=pl\r\n") << "pl"
+                        << "pl";
     QTest::newRow("older pol becomes pl") << QByteArray("lang=pol\r\n") << "pl" << "pl";
-    QTest::newRow("de: English, key kept") << QByteArray("Lang=de\r\n") << "en" << "de";
-    QTest::newRow("PL is not pl") << QByteArray("Lang=PL\r\n") << "en" << "PL";
+    QTest::newRow("de: English, key kept") << QByteArray("Lang=de\r\n") << "en"
+                                           << "de";
 }
 
 void TestAppSettings::language()

@@ -32,8 +32,6 @@ private slots:
     void rotationAfter10000Lines();
     void rotationWithLoggingOffStaysInMemory();
     void screenShowsAtMostElevenNewestLines();
-    void deviceAnsweredOnlyForTheExactTranslatedText_data();
-    void deviceAnsweredOnlyForTheExactTranslatedText();
 
 private:
     QString cfg() const { return dir->path() + u'/'; }
@@ -257,31 +255,6 @@ void TestEventLog::screenShowsAtMostElevenNewestLines()
     log->ClearScreenLines();
     QCOMPARE(log->ScreenLines(), QStringList());
     QCOMPARE(log->LogLines().size(), 13);
-}
-
-void TestEventLog::deviceAnsweredOnlyForTheExactTranslatedText_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("answered");
-    QTest::newRow("Polish text") << "pl" << QStringLiteral("Odpowiedź urzadzenia") << true;
-    QTest::newRow("containing it is not enough")
-        << "pl" << QStringLiteral("Odpowiedź urzadzenia: 5") << false;
-    QTest::newRow("English text in English") << "en" << QStringLiteral("Device response") << true;
-    QTest::newRow("Polish text in English") << "en" << QStringLiteral("Odpowiedź urzadzenia")
-                                            << false;
-}
-
-void TestEventLog::deviceAnsweredOnlyForTheExactTranslatedText()
-{
-    QFETCH(QString, language);
-    QFETCH(QString, message);
-    QFETCH(bool, answered);
-    QVERIFY(SwitchLanguage(language));
-    QSignalSpy spy(log.get(), &EventLog::DeviceAnswered);
-    log->AddLog(message);
-    QCOMPARE(spy.size(), answered ? 1 : 0);
-    QCOMPARE(log->LogLines().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEventLog)

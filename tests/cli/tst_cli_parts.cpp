@@ -160,17 +160,20 @@ void TestCliParts::settingsAreOnlyRead()
     QTemporaryDir data;
     QVERIFY(QDir(data.path()).mkdir("CFG"));
     const QString settings = data.filePath("CFG/DelvoCFG.ini");
-    const QStringList lines{"[Konfiguracja]", "Lang=pol", "OkresM=2500"};
+    const QStringList lines{"[Konfiguracja]", "Lang=pol", "OkresM=2500", "Param=73"};
     QVERIFY(TextFiles::writeLines1250(settings, lines).isEmpty());
 
     const auto environment = ResolveCliEnvironment(data.path(), data.path());
     QVERIFY(environment);
     QCOMPARE(environment->language, QStringLiteral("pl"));
     QCOMPARE(environment->monitIntervalMs, 2500);
+    QVERIFY(environment->passwordServiceValue);
     QCOMPARE(TextFiles::readLines1250(settings), std::optional<QStringList>(lines));
 
     QVERIFY(TextFiles::writeLines1250(settings, {"[Konfiguracja]", "Lang=de"}).isEmpty());
-    QCOMPARE(ResolveCliEnvironment(data.path(), data.path())->language, QStringLiteral("en"));
+    const auto defaults = ResolveCliEnvironment(data.path(), data.path());
+    QCOMPARE(defaults->language, QStringLiteral("en"));
+    QVERIFY(!defaults->passwordServiceValue);
 }
 
 void TestCliParts::messagesBecomeOneLine_data()

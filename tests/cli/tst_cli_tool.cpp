@@ -228,19 +228,27 @@ void TestCliTool::identifyAndMonitor()
 void TestCliTool::protectedInstrument_data()
 {
     QTest::addColumn<QStringList>("password");
+    QTest::addColumn<bool>("serviceValue"); // [Konfiguracja] Param skips the password
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("none given") << QStringList{} << 2 << "--password";
-    QTest::newRow("wrong") << QStringList{"--password", "1243"} << 2 << "Wrong password";
-    QTest::newRow("right") << QStringList{"--password", "1234"} << 0 << QString();
+    QTest::newRow("none given") << QStringList{} << false << 2 << "--password";
+    QTest::newRow("wrong") << QStringList{"--password", "1243"} << false << 2 << "Wrong password";
+    QTest::newRow("right") << QStringList{"--password", "1234"} << false << 0 << QString();
+    QTest::newRow("none needed with the service value") << QStringList{} << true << 0 << QString();
 }
 
 void TestCliTool::protectedInstrument()
 {
     QFETCH(QStringList, password);
+    QFETCH(bool, serviceValue);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    const QString settings = data->FilePath("CFG/DelvoCFG.ini");
+    const QStringList usual = TextFiles::readLines1250(settings).value_or(QStringList{});
+    if (serviceValue)
+        QVERIFY(TextFiles::writeLines1250(settings, usual + QStringList{"Param=73"}).isEmpty());
     const CliResult dumped = cli(QStringList{"dump", "Protected"} + password);
+    QVERIFY(TextFiles::writeLines1250(settings, usual).isEmpty());
     QVERIFY2(dumped.exitCode == exitCode, qPrintable(dumped.Describe()));
     if (exitCode != 0) {
         QCOMPARE(dumped.ErrLines().size(), 1);

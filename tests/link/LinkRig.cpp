@@ -31,6 +31,9 @@ LinkRig::LinkRig()
     QObject::connect(link.get(), &TDeviceNet::UM_ParReadBreak, [this] { ++parReadBreaks; });
     QObject::connect(link.get(), &TDeviceNet::UM_CfgWriteEnd, [this] { ++cfgWriteEnds; });
     QObject::connect(link.get(), &TDeviceNet::UM_NoDevice, [this] { ++noDevice; });
+    QObject::connect(link.get(), &TDeviceNet::deviceAnswered, [this] { ++devicesAnswered; });
+    QObject::connect(link.get(), &TDeviceNet::transportLost,
+                     [this](const QString& reason) { transportsLost.append(reason); });
 }
 
 LinkRig::~LinkRig()
@@ -93,12 +96,23 @@ void LinkRig::disconnect()
         PlugOut(*link);
 }
 
+bool LinkRig::startConnected(const QString& simType, Transport via, const QStringList& extra)
+{
+    return startSim(simType, via, extra) && connect() && waitForMeasSteps(1);
+}
+
+QString LinkRig::failure() const
+{
+    if (!sim.error().isEmpty())
+        return sim.error();
+    return QStringLiteral("%1 measurement steps; messages: %2; log:\n%3")
+        .arg(measSteps)
+        .arg(messages.messages.join(QLatin1Char('|')), log.mid(log.size() - 20).join(u'\n'));
+}
+
 bool LinkRig::waitForMeasSteps(int n, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (measSteps < n && !deadline.hasExpired())
-        QTest::qWait(10);
-    return measSteps >= n;
+    return QTest::qWaitFor([&] { return measSteps >= n; }, timeoutMs);
 }
 
 bool LinkRig::waitForSweep(int timeoutMs)

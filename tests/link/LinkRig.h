@@ -1,6 +1,6 @@
 // A link wired to a running virtual instrument for integration tests: the
 // simulator child process, a TDeviceNet with short time-outs, the event log
-// lines and counters of the link's notifications.
+// lines and counters of the link's notifications and signals.
 #pragma once
 
 #include "link/LinkConnection.h"
@@ -28,6 +28,11 @@ public:
     bool connect(const ConnectionSettings& settings);
     bool connect() { return connect(profile()); }
     void disconnect();
+    // Starts the simulator, connects to it and waits for the first measured
+    // value; failure() says what went wrong.
+    bool startConnected(const QString& type, Transport transport, const QStringList& extra = {});
+    // Why the last start, connect or wait failed, for a test's message.
+    QString failure() const;
 
     // Lets events run until the count of UM_MeasStep reaches n.
     bool waitForMeasSteps(int n, int timeoutMs = 15000);
@@ -53,4 +58,6 @@ public:
     int parReadBreaks = 0;
     int cfgWriteEnds = 0;
     int noDevice = 0;
+    int devicesAnswered = 0;
+    QStringList transportsLost; // the reasons, in order
 };

@@ -1,8 +1,11 @@
 // The link against the virtual instrument over a real pseudo-terminal,
 // loopback TCP and loopback UDP: identification, initial read, names,
-// measurement sweeps, the full parameter read and the configuration write.
+// measurement sweeps, the full parameter read with its text parameters, the
+// configuration write, disconnecting in the middle of a request and a serial
+// port that goes away while connected.
 #include "LinkRig.h"
 
+#include "link/ParameterTexts.h"
 #include "model/ParType.h"
 #include "util/TinifilePlus.h"
 
@@ -42,6 +45,8 @@ private slots:
     void customNamesFromProfile();
     void fullReadReportsEveryParameter();
     void fullReadCancelled();
+    void textParametersAfterTheFullRead_data();
+    void textParametersAfterTheFullRead();
     void cfgWriteHighestRegisterFirst_data();
     void cfgWriteHighestRegisterFirst();
     void cfgWriteSetsClockFromComputer();
@@ -50,6 +55,9 @@ private slots:
     void noAnswerEndsWrite();
     void threeFailuresLoggedFourthGivesUp();
     void noDevice();
+    void disconnectEndsTheOutstandingRequest_data();
+    void disconnectEndsTheOutstandingRequest();
+    void serialPortVanishingEndsTheConnection();
 };
 
 void TestLinkSim::identifiesAndSweeps_data()
@@ -67,9 +75,7 @@ void TestLinkSim::identifiesAndSweeps()
     QFETCH(QString, type);
     QFETCH(Transport, transport);
     LinkRig rig;
-    QVERIFY2(rig.startSim(type, transport), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(type, transport), qPrintable(rig.failure()));
     QVERIFY(rig.waitForSweep());
     QVERIFY(rig.waitForSweep());
 
@@ -77,6 +83,7 @@ void TestLinkSim::identifiesAndSweeps()
     QCOMPARE(c.sNameDeviceID, type);
     QCOMPARE(c.name, type);
     QCOMPARE(rig.logCount(QStringLiteral("Odpowiedź urzadzenia")), 1);
+    QCOMPARE(rig.devicesAnswered, 1);
     QCOMPARE(rig.logCount(QStringLiteral("Monitorowanie okres=300ms")), 1);
     QVERIFY(rig.link->monitstart);
     QCOMPARE(c.ixParInit, c.tabParInit.size());
@@ -104,12 +111,10 @@ void TestLinkSim::passwordProtection()
     QFETCH(int, protection);
     QFETCH(bool, passwordRead);
     LinkRig rig;
-    QVERIFY2(rig.startSim(QStringLiteral("DT408"), Transport::Rtu,
-                          {QStringLiteral("--pprot"), QString::number(protection),
-                           QStringLiteral("--pass"), QStringLiteral("1234")}),
-             qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(QStringLiteral("DT408"), Transport::Rtu,
+                                {QStringLiteral("--pprot"), QString::number(protection),
+                                 QStringLiteral("--pass"), QStringLiteral("1234")}),
+             qPrintable(rig.failure()));
     TChannel& c = rig.channel();
     QCOMPARE(c.passProt, passwordRead);
     if (passwordRead) {
@@ -133,9 +138,7 @@ void TestLinkSim::channelNamesFromTheNetwork()
     QFETCH(QString, type);
     QFETCH(Transport, transport);
     LinkRig rig;
-    QVERIFY2(rig.startSim(type, transport), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(type, transport), qPrintable(rig.failure()));
     const int channels = rig.channel().InpRead;
     QVERIFY(channels > 0);
 
@@ -189,9 +192,8 @@ void TestLinkSim::customNamesFromProfile()
 void TestLinkSim::fullReadReportsEveryParameter()
 {
     LinkRig rig;
-    QVERIFY2(rig.startSim(QStringLiteral("DT416T"), Transport::Tcp), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(QStringLiteral("DT416T"), Transport::Tcp),
+             qPrintable(rig.failure()));
     TChannel& c = rig.channel();
     int registerParameters = 0;
     for (int i = 1; i < c.NrOfPar(); ++i)
@@ -214,9 +216,8 @@ void TestLinkSim::fullReadReportsEveryParameter()
 void TestLinkSim::fullReadCancelled()
 {
     LinkRig rig;
-    QVERIFY2(rig.startSim(QStringLiteral("DT408"), Transport::Rtu), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(QStringLiteral("DT408"), Transport::Rtu),
+             qPrintable(rig.failure()));
     QObject::connect(rig.link.get(), &TDeviceNet::UM_ParReadStep, rig.link.get(), [&] {
         if (rig.parReadSteps == 3) // the user presses cancel while the next read is out
             QTimer::singleShot(0, rig.link.get(), [&] { rig.link->CancelFullRead(); });
@@ -229,8 +230,54 @@ void TestLinkSim::fullReadCancelled()
     QCOMPARE(rig.logCount(QStringLiteral("odczyt konfiguracji urządzenia przerwany")), 1);
 
     // what the main window does on the break: polling resumes
-    rig.link->configstart = false;
-    rig.channel().state = ChState::chMeas;
+    rig.link->ResumePolling();
+    QVERIFY(rig.waitForSweep());
+}
+
+// The window fills the text parameters once the read has ended and counts
+// one progress step per parameter: group names over Modbus TCP, the network
+// name from the channel names answer over UDP.
+void TestLinkSim::textParametersAfterTheFullRead_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<Transport>("transport");
+    QTest::addColumn<QString>("parameter"); // a key whose text the instrument holds
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Modbus TCP group names") << "DT416T" << Transport::Tcp << "Uzytkownik"
+                                            << "admin";
+    QTest::newRow("UDP network name") << "DA404E" << Transport::Udp << ""
+                                      << "DA404E";
+}
+
+void TestLinkSim::textParametersAfterTheFullRead()
+{
+    QFETCH(QString, type);
+    QFETCH(Transport, transport);
+    QFETCH(QString, parameter);
+    QFETCH(QString, text);
+    LinkRig rig;
+    QVERIFY2(rig.startConnected(type, transport), qPrintable(rig.failure()));
+    TChannel& c = rig.channel();
+    int expectedSteps = c.NrOfINI();
+    for (const auto& p : c.par)
+        expectedSteps += p->typ == ParType::ptNetBIOS ? 1 : 0;
+    QVERIFY(expectedSteps > 0);
+
+    rig.link->StartFullRead();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.parReadEnds, 1, 20000);
+    int steps = 0;
+    FillTextParameters(*rig.link, [&] { ++steps; });
+    QCOMPARE(steps, expectedSteps);
+    QVERIFY2(rig.messages.messages.isEmpty(), qPrintable(rig.messages.messages.join(u'|')));
+    const auto holder = std::find_if(c.par.cbegin(), c.par.cend(), [&](const auto& p) {
+        return parameter.isEmpty() ? p->typ == ParType::ptNetBIOS : p->keyname == parameter;
+    });
+    QVERIFY(holder != c.par.cend());
+    QCOMPARE((*holder)->text, text);
+
+    // the link runs on as it did, and measuring resumes
+    QVERIFY(rig.link->blAsync);
+    rig.link->ResumePolling();
     QVERIFY(rig.waitForSweep());
 }
 
@@ -260,9 +307,7 @@ void TestLinkSim::cfgWriteHighestRegisterFirst()
     QFETCH(qint64, value);
     QFETCH(QVector<int>, wordsWritten);
     LinkRig rig;
-    QVERIFY2(rig.startSim(type, transport), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(type, transport), qPrintable(rig.failure()));
     TChannel& c = rig.channel();
     TParametr* p = firstOfKind(c, ParType(kind));
     QVERIFY(p);
@@ -286,8 +331,7 @@ void TestLinkSim::cfgWriteHighestRegisterFirst()
     QCOMPARE(rig.logCount(QStringLiteral("Zmiana ") + type + QLatin1Char(' ') + p->Name + QLatin1Char('=')), 1);
 
     // read back: the instrument holds the new value
-    for (auto& q : c.par)
-        q->changed = false;
+    c.ClearChanged();
     p->setVal(p->val() == p->min() ? p->max() : p->min());
     rig.link->StartFullRead();
     QTRY_COMPARE_WITH_TIMEOUT(rig.parReadEnds, 1, 20000);
@@ -297,9 +341,8 @@ void TestLinkSim::cfgWriteHighestRegisterFirst()
 void TestLinkSim::cfgWriteSetsClockFromComputer()
 {
     LinkRig rig;
-    QVERIFY2(rig.startSim(QStringLiteral("DT408"), Transport::Rtu), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(QStringLiteral("DT408"), Transport::Rtu),
+             qPrintable(rig.failure()));
     TParametr* clock = firstOfKind(rig.channel(), ParType::ptRTC);
     QVERIFY(clock);
     clock->Date2Val(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
@@ -315,9 +358,8 @@ void TestLinkSim::cfgWriteSetsClockFromComputer()
 void TestLinkSim::passwordWriteIsMaskedInLog()
 {
     LinkRig rig;
-    QVERIFY2(rig.startSim(QStringLiteral("DT408"), Transport::Rtu), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(QStringLiteral("DT408"), Transport::Rtu),
+             qPrintable(rig.failure()));
     TChannel& c = rig.channel();
     TParametr* password = c.par[std::size_t(c.passIndex)].get();
     QCOMPARE(password->Name, QStringLiteral("Pass"));
@@ -367,9 +409,8 @@ void TestLinkSim::cfgWriteRequestedDuringSweep()
 void TestLinkSim::noAnswerEndsWrite()
 {
     LinkRig rig;
-    QVERIFY2(rig.startSim(QStringLiteral("DA404E"), Transport::Udp), qPrintable(rig.sim.error()));
-    QVERIFY(rig.connect());
-    QVERIFY(rig.waitForMeasSteps(1));
+    QVERIFY2(rig.startConnected(QStringLiteral("DA404E"), Transport::Udp),
+             qPrintable(rig.failure()));
     QTRY_COMPARE_WITH_TIMEOUT(rig.channel().state, ChState::chWait, 5000);
     TParametr* p = firstOfKind(rig.channel(), ParType::ptLong);
     p->setVal(p->val() == p->max() ? p->min() : p->max());
@@ -422,9 +463,80 @@ void TestLinkSim::noDevice()
     QVERIFY(rig.messages.messages[0].startsWith(QStringLiteral("Brak odpowiedzi urządzenia.\r")));
     QCOMPARE(rig.logCount(QStringLiteral("Start-Brak odpowiedzi")), 3);
     QCOMPARE(rig.logCount(QStringLiteral("Start-Koniec próby wysłania żądania ")), 1);
+    // nothing more is asked, not even at the next monitoring tick
     const int requests = rig.logCount(QStringLiteral("Sprawdzenie obecności urządzenia"));
-    QTest::qWait(800);
+    QVERIFY(!rig.link->Engine()->RequestOutstanding());
+    rig.link->TmrMTimer();
+    QVERIFY(!rig.link->Engine()->RequestOutstanding());
     QCOMPARE(rig.logCount(QStringLiteral("Sprawdzenie obecności urządzenia")), requests);
+}
+
+// "Odłącz" while the identification request waits for its answer, then
+// "Połącz" at once: the new connection asks again, and no answer or time-out
+// of the old request counts for it.
+void TestLinkSim::disconnectEndsTheOutstandingRequest_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<Transport>("transport");
+    QTest::newRow("RTU over a pty") << "DT408" << Transport::Rtu;
+    QTest::newRow("Modbus TCP") << "DT416T" << Transport::Tcp;
+    QTest::newRow("UDP") << "DA404E" << Transport::Udp;
+}
+
+void TestLinkSim::disconnectEndsTheOutstandingRequest()
+{
+    QFETCH(QString, type);
+    QFETCH(Transport, transport);
+    LinkRig rig;
+    QVERIFY2(rig.startSim(type, transport, {QStringLiteral("--silent-after"), QStringLiteral("0")}),
+             qPrintable(rig.sim.error()));
+    const QString asking = QStringLiteral("Sprawdzenie obecności urządzenia");
+    QVERIFY(rig.connect());
+    QVERIFY(rig.link->Engine()->RequestOutstanding());
+    rig.disconnect();
+    QVERIFY(!rig.link->Engine()->RequestOutstanding());
+
+    QVERIFY(rig.connect());
+    QCOMPARE(rig.logCount(asking), 2);
+    QVERIFY(rig.link->Engine()->RequestOutstanding());
+    // The new request fails on its own: its failure is the first one logged.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.logCount(QStringLiteral("Start-")), 1, 5000);
+    QCOMPARE(rig.logCount(QStringLiteral("Start-Brak odpowiedzi")) +
+                 rig.logCount(QStringLiteral("Start-Błędna odpowiedź")),
+             1);
+    QCOMPARE(rig.logCount(asking), 3);
+    QCOMPARE(rig.noDevice, 0);
+}
+
+// A USB adapter pulled out while connected: here the simulator dies and its
+// end of the pseudo-terminal goes with it. The link stops, says why once,
+// and the front end's disconnect then finds nothing left to do.
+void TestLinkSim::serialPortVanishingEndsTheConnection()
+{
+    LinkRig rig;
+    QVERIFY2(rig.startConnected(QStringLiteral("DT408"), Transport::Rtu),
+             qPrintable(rig.failure()));
+    QVERIFY(rig.waitForSweep());
+    const QString port = rig.sim.rtuPath();
+    rig.sim.stop();
+
+    QTRY_COMPARE_WITH_TIMEOUT(rig.transportsLost.size(), 1, 5000);
+    const QString reason = rig.transportsLost.front();
+    QVERIFY2(reason.startsWith(QStringLiteral("Utracono połączenie z portem ") + port + u':'),
+             qPrintable(reason));
+    QVERIFY(rig.log.contains(reason));
+    QVERIFY(!rig.link->blAsync);
+    QVERIFY(!rig.link->TmrM->isActive());
+    QCOMPARE(rig.channel().state, ChState::chStop);
+    QVERIFY(!rig.link->Engine()->RdOpenEng());
+    QVERIFY(!rig.link->Engine()->RequestOutstanding());
+
+    rig.disconnect();
+    QCOMPARE(rig.log.last(), QStringLiteral("Koniec monitorowania"));
+    rig.link->TmrMTimer();
+    QCOMPARE(rig.transportsLost.size(), 1);
+    QCOMPARE(rig.noDevice, 0);
+    QVERIFY2(rig.messages.messages.isEmpty(), qPrintable(rig.messages.messages.join(u'|')));
 }
 
 QTEST_GUILESS_MAIN(TestLinkSim)

@@ -1,11 +1,13 @@
 // The order machine's bookkeeping without an instrument: interval texts,
-// timer limits, failure texts and answers that must be ignored.
+// timer limits, failure texts, answers that must be ignored, the
+// identification answer, and the steps that follow a transfer's end.
 #include "link/TDeviceNet.h"
 #include "support/RecordingMessages.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(AnswerKind)
 Q_DECLARE_METATYPE(ChBreak)
 Q_DECLARE_METATYPE(ChState)
 
@@ -22,17 +24,24 @@ private slots:
     void answerInStopStateIsIgnored();
     void answerWhilePausedReleasesEngine();
     void changeEngineKeepsEngineOfSameKind();
-    void writeGivenUpAfterFourFailuresIsReportedEnded();
+    void writeGivenUpAfterFourFailuresIsReportedEndedOnce_data();
+    void writeGivenUpAfterFourFailuresIsReportedEndedOnce();
     void sweepGivingUpHandsOverToAWaitingTransfer_data();
     void sweepGivingUpHandsOverToAWaitingTransfer();
     void emptyTablesNeverHoldTheEngine();
     void readOnlyParametersAreNotWritten();
+    void identificationAnswerAnnouncesTheDevice_data();
+    void identificationAnswerAnnouncesTheDevice();
+    void pollingResumesAfterAFullRead_data();
+    void pollingResumesAfterAFullRead();
+    void writeEndClearsEveryChangedMark();
 
 private:
-    std::unique_ptr<TDeviceNet> makeLink(int monit = 1000, int record = 10000)
+    std::unique_ptr<TDeviceNet>
+    makeLink(int monit = 1000, int record = 10000,
+             const QString& descriptions = QStringLiteral("/nonexistent/"))
     {
-        auto link = std::make_unique<TDeviceNet>(1, nullptr, monit, record, 1, 9600,
-                                                 QStringLiteral("/nonexistent/"),
+        auto link = std::make_unique<TDeviceNet>(1, nullptr, monit, record, 1, 9600, descriptions,
                                                  [this](const QString& l) { log.append(l); });
         link->channel().activeMonit = true;
         link->channel().name = QStringLiteral("DT408");
@@ -138,15 +147,27 @@ void TestLinkUnits::changeEngineKeepsEngineOfSameKind()
     QCOMPARE(link->channel().chNamesSource, chNamesSourceType::nsUDP);
 }
 
-void TestLinkUnits::writeGivenUpAfterFourFailuresIsReportedEnded()
+// The fourth failure of a write ends it with one notification, whatever
+// the failure; "no answer" ends a write by itself already.
+void TestLinkUnits::writeGivenUpAfterFourFailuresIsReportedEndedOnce_data()
 {
+    QTest::addColumn<AnswerKind>("failure");
+    QTest::newRow("wrong answer") << AnswerKind::ansErr;
+    QTest::newRow("no answer") << AnswerKind::ansNoAns;
+    QTest::newRow("CRC error") << AnswerKind::ansBadCRC;
+    QTest::newRow("port failure") << AnswerKind::ansNoPort;
+}
+
+void TestLinkUnits::writeGivenUpAfterFourFailuresIsReportedEndedOnce()
+{
+    QFETCH(AnswerKind, failure);
     RecordingMessages messages;
     auto link = makeLink();
     QSignalSpy ended(link.get(), &TDeviceNet::UM_CfgWriteEnd);
     link->blAsync = true;
     link->channel().state = ChState::chCfgWrite;
     link->channel().NoReplay = 3;
-    link->AnswerReceive(AnswerKind::ansErr);
+    link->AnswerReceive(failure);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(link->channel().state, ChState::chWait);
     QCOMPARE(log.last(), QStringLiteral("CfWr-Koniec próby wysłania żądania DT408"));
@@ -213,6 +234,67 @@ void TestLinkUnits::readOnlyParametersAreNotWritten()
     link->channel().state = ChState::chWait;
     QVERIFY(link->StartCfgWrite(false));
     QCOMPARE(link->channel().akp, 1);
+}
+
+// The identification answer loads the description; only then may the
+// front end offer the parameters.
+void TestLinkUnits::identificationAnswerAnnouncesTheDevice_data()
+{
+    QTest::addColumn<int>("typeCode");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("known type DT408") << 408 << true;
+    QTest::newRow("unknown type code") << 31999 << false;
+}
+
+void TestLinkUnits::identificationAnswerAnnouncesTheDevice()
+{
+    QFETCH(int, typeCode);
+    QFETCH(bool, announced);
+    RecordingMessages messages;
+    auto link = makeLink(1000, 10000, QStringLiteral(DELVO_DATA_DIR "/devicecfg/"));
+    QSignalSpy answered(link.get(), &TDeviceNet::deviceAnswered);
+    link->blAsync = true;
+    link->channel().state = ChState::chStart;
+    link->Engine()->RejIn = {Rwrd{quint16(typeCode)}};
+    link->AnswerReceive(AnswerKind::ansOk);
+    QCOMPARE(answered.count(), announced ? 1 : 0);
+    QCOMPARE(log.contains(QStringLiteral("Odpowiedź urzadzenia")), announced);
+    if (announced)
+        QCOMPARE(link->channel().name, QStringLiteral("DT408"));
+}
+
+void TestLinkUnits::pollingResumesAfterAFullRead_data()
+{
+    QTest::addColumn<ChState>("before");
+    QTest::addColumn<ChState>("after");
+    QTest::newRow("read ended or broken off") << ChState::chWait << ChState::chMeas;
+    QTest::newRow("disconnected meanwhile") << ChState::chStop << ChState::chStop;
+    QTest::newRow("still connecting") << ChState::chStart << ChState::chStart;
+}
+
+void TestLinkUnits::pollingResumesAfterAFullRead()
+{
+    QFETCH(ChState, before);
+    QFETCH(ChState, after);
+    auto link = makeLink();
+    link->configstart = true;
+    link->channel().state = before;
+    link->ResumePolling();
+    QVERIFY(!link->configstart);
+    QCOMPARE(link->channel().state, after);
+}
+
+void TestLinkUnits::writeEndClearsEveryChangedMark()
+{
+    auto link = makeLink();
+    TChannel& c = link->channel();
+    for (ParType kind : {ParType::ptDigit, ParType::ptIniString, ParType::ptNetBIOS})
+        c.AppendParameter(kind)->changed = true;
+    c.AppendDataEntry(ParType::ptMeasure)->changed = true;
+    c.ClearChanged();
+    for (auto* table : {&c.par, &c.data})
+        for (const auto& p : *table)
+            QVERIFY(!p->changed);
 }
 
 QTEST_GUILESS_MAIN(TestLinkUnits)

@@ -281,19 +281,17 @@ void TestSoak::faultyInstrument()
     };
     connect(&link, &TDeviceNet::UM_CfgWriteEnd, this, [&] {
         ++run.writesEnded;
-        for (const auto& p : link.channel().par)
-            p->changed = false; // what the main window does
+        link.channel().ClearChanged(); // what the main window does
         transferEnded();
     });
     connect(&link, &TDeviceNet::UM_ParReadEnd, this, [&] {
         ++run.readsEnded;
-        link.configstart = false;
+        link.ResumePolling(); // what the main window does once the editor closed
         transferEnded();
     });
     connect(&link, &TDeviceNet::UM_ParReadBreak, this, [&] {
         ++run.readsEnded;
-        link.channel().state = ChState::chMeas;
-        link.configstart = false;
+        link.ResumePolling();
         transferEnded();
     });
 

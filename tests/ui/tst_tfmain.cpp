@@ -115,9 +115,9 @@ void TestTfMain::maximizedStateIsRestored()
 void TestTfMain::busyCursorUntilFirstShow()
 {
     window = std::make_unique<TfMain>(app());
-    QCOMPARE(messages->busyDepth, 1);
+    QVERIFY(messages->busy);
     window->show();
-    QCOMPARE(messages->busyDepth, 0);
+    QVERIFY(!messages->busy);
 }
 
 void TestTfMain::closeStoresSelectedProfileAndPlacement()

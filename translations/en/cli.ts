@@ -112,18 +112,6 @@
         <translation>Give the configuration folder</translation>
     </message>
     <message>
-        <source>Wybrany port nie istnieje</source>
-        <translation>The selected port does not exist</translation>
-    </message>
-    <message>
-        <source>Wybrany port został otwarty przez inną aplikację</source>
-        <translation>The selected port has been opened by another application</translation>
-    </message>
-    <message>
-        <source>Błąd otwarcia portu</source>
-        <translation>Port opening error</translation>
-    </message>
-    <message>
         <source>Urządzenie jest chronione hasłem: podaj je opcją</source>
         <translation>The device is password-protected: give the password with the option</translation>
     </message>
@@ -226,18 +214,6 @@
     <message>
         <source>odczytano</source>
         <translation>read</translation>
-    </message>
-    <message>
-        <source>Błędna wartość parametru</source>
-        <translation>Wrong parameter value</translation>
-    </message>
-    <message>
-        <source>Błędna ilość odebranych danych dla danego typu urządzenia</source>
-        <translation>Wrong amount of data received for this device type</translation>
-    </message>
-    <message>
-        <source>Dysk wymienny urządzenia niedostęny</source>
-        <translation>The device's removable disk is not available</translation>
     </message>
     <message>
         <source>Potwierdź nadpisanie plików</source>

@@ -135,5 +135,61 @@
         <source>Koniec próby wysłania żądania </source>
         <translation>Gave up sending the request </translation>
     </message>
+    <message>
+        <source>Wybrany port nie istnieje</source>
+        <translation>The selected port does not exist</translation>
+    </message>
+    <message>
+        <source>Wybrany port został otwarty przez inną aplikację</source>
+        <translation>The selected port has been opened by another application</translation>
+    </message>
+    <message>
+        <source>Błąd otwarcia portu</source>
+        <translation>Port opening error</translation>
+    </message>
+    <message>
+        <source>Błędna wartość parametru</source>
+        <translation>Wrong parameter value</translation>
+    </message>
+    <message>
+        <source>Błędna ilość odebranych danych dla danego typu urządzenia</source>
+        <translation>Wrong amount of data received for this device type</translation>
+    </message>
+    <message>
+        <source>Dysk wymienny urządzenia niedostęny</source>
+        <translation>The device's removable disk is not available</translation>
+    </message>
+    <message>
+        <source>Tryb połączenia: Modbus RTU</source>
+        <translation>Connection mode: Modbus RTU</translation>
+    </message>
+    <message>
+        <source>Tryb połączenia: Ethernet</source>
+        <translation>Connection mode: Ethernet</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Prędkość</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Adres MODBUS</source>
+        <translation>MODBUS address</translation>
+    </message>
+    <message>
+        <source>Port UDP</source>
+        <translation>UDP port</translation>
+    </message>
+    <message>
+        <source>Port TCP</source>
+        <translation>TCP port</translation>
+    </message>
+    <message>
+        <source>IP / Nazwa NetBIOS</source>
+        <translation>IP / NetBIOS name</translation>
+    </message>
 </context>
 </TS>

@@ -61,7 +61,7 @@ std::unique_ptr<CliSession> OpenSession(const CliContext& context,
 ExitCode ReadParameters(CliSession& session, const CliContext& context)
 {
     std::optional<QString> pin;
-    if (const ExitCode code = ChoosePinForRun(context.options, session.Channel().passProt, pin);
+    if (const ExitCode code = ChoosePinForRun(context.options, session.PasswordNeeded(), pin);
         code != ExitCode::Ok)
         return code;
     if (const ExitCode code = session.CheckPassword(pin); code != ExitCode::Ok)

@@ -48,13 +48,23 @@ void TDeviceNet::StartFullRead()
         return;
     }
     c.akp = 0;
+    c.break_ = ChBreak::chBrNo;
     c.state = ChState::chReadCfg;
     ordNext();
 }
 
-void TDeviceNet::CancelFullRead()
+bool TDeviceNet::CancelFullRead()
 {
-    channel(edCh).break_ = ChBreak::chBrParREadCancel;
+    TChannel& c = channel(edCh);
+    if (c.state == ChState::chReadCfg) {
+        c.break_ = ChBreak::chBrParREadCancel;
+        return true;
+    }
+    // A read still waiting for the sweep to hand over never starts; nothing
+    // is left pending for a later read.
+    if (c.break_ == ChBreak::chBrWriteCfg)
+        c.break_ = ChBreak::chBrNo;
+    return false;
 }
 
 bool TDeviceNet::StartCfgWrite(bool rtcSynchro)

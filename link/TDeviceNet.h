@@ -94,7 +94,11 @@ public:
     // --- transfers started from outside ----------------------------------------
     // Starts the full parameter read after the engine is idle.
     void StartFullRead();
-    void CancelFullRead();
+    // The user's "Anuluj". True when the read is running: the link ends it
+    // at its next answer with UM_ParReadBreak. False when it is not (it has
+    // ended already, or a sweep has not handed over to it yet and now never
+    // will): no UM_ParReadBreak follows, the caller ends the read itself.
+    bool CancelFullRead();
     // Starts writing every changed register-kind parameter; false when there
     // is none (nothing is sent).
     bool StartCfgWrite(bool rtcSynchro);

@@ -220,7 +220,7 @@ void TestLinkSim::fullReadCancelled()
              qPrintable(rig.failure()));
     QObject::connect(rig.link.get(), &TDeviceNet::UM_ParReadStep, rig.link.get(), [&] {
         if (rig.parReadSteps == 3) // the user presses cancel while the next read is out
-            QTimer::singleShot(0, rig.link.get(), [&] { rig.link->CancelFullRead(); });
+            QTimer::singleShot(0, rig.link.get(), [&] { QVERIFY(rig.link->CancelFullRead()); });
     });
     rig.link->StartFullRead();
     QTRY_COMPARE_WITH_TIMEOUT(rig.parReadBreaks, 1, 10000);

@@ -35,6 +35,8 @@ private slots:
     void pollingResumesAfterAFullRead_data();
     void pollingResumesAfterAFullRead();
     void writeEndClearsEveryChangedMark();
+    void cancelTellsWhetherTheLinkEndsTheRead_data();
+    void cancelTellsWhetherTheLinkEndsTheRead();
 
 private:
     std::unique_ptr<TDeviceNet>
@@ -295,6 +297,46 @@ void TestLinkUnits::writeEndClearsEveryChangedMark()
     for (auto* table : {&c.par, &c.data})
         for (const auto& p : *table)
             QVERIFY(!p->changed);
+}
+
+// "Anuluj" while the read runs is answered by the link; pressed after the
+// read has ended, or before a sweep has handed over to it, the window must
+// close its progress panel itself.
+void TestLinkUnits::cancelTellsWhetherTheLinkEndsTheRead_data()
+{
+    QTest::addColumn<ChState>("state");
+    QTest::addColumn<ChBreak>("pending");
+    QTest::addColumn<bool>("linkEndsIt");
+    QTest::newRow("reading") << ChState::chReadCfg << ChBreak::chBrNo << true;
+    QTest::newRow("read ended") << ChState::chWait << ChBreak::chBrNo << false;
+    QTest::newRow("waiting for the sweep to hand over")
+        << ChState::chMeas << ChBreak::chBrWriteCfg << false;
+}
+
+void TestLinkUnits::cancelTellsWhetherTheLinkEndsTheRead()
+{
+    QFETCH(ChState, state);
+    QFETCH(ChBreak, pending);
+    QFETCH(bool, linkEndsIt);
+    auto link = makeLink();
+    TChannel& c = link->channel();
+    c.AppendParameter(ParType::ptDigit);
+    c.AppendDataEntry(ParType::ptMeasure);
+    QSignalSpy broken(link.get(), &TDeviceNet::UM_ParReadBreak);
+    link->blAsync = true;
+    link->configstart = true;
+    c.state = state;
+    c.break_ = pending;
+    QCOMPARE(link->CancelFullRead(), linkEndsIt);
+
+    // The answer outstanding at the cancel arrives.
+    if (state != ChState::chWait) {
+        link->Engine()->Busy = true;
+        link->AnswerReceive(AnswerKind::ansOk);
+    }
+    QCOMPARE(broken.count(), linkEndsIt ? 1 : 0);
+    QVERIFY(c.state != ChState::chReadCfg);
+    QCOMPARE(c.break_, ChBreak::chBrNo);
 }
 
 QTEST_GUILESS_MAIN(TestLinkUnits)

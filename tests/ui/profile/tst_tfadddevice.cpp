@@ -98,6 +98,7 @@ private slots:
     void enterSavesEscapeCancels();
     void retranslatesOnLanguageChange();
     void placementIsStoredAtClose();
+    void busyCursorFromCreationToFirstShow();
 
 private:
     QString app() const { return tmp->path() + QStringLiteral("/app/"); }
@@ -821,6 +822,20 @@ void TestTfAddDevice::placementIsStoredAtClose()
     QCOMPARE(stored.ReadString(QStringLiteral("fAddDevice"), QStringLiteral("State"), {}),
              QStringLiteral("Normal"));
     QVERIFY(stored.ValueExists(QStringLiteral("fAddDevice"), QStringLiteral("Top")));
+}
+
+void TestTfAddDevice::busyCursorFromCreationToFirstShow()
+{
+    openDialog();
+    QVERIFY(!messages->busy);
+    field<QToolButton>("BtnRefreshInterface")->click();
+    QVERIFY(!messages->busy);
+
+    dialog = std::make_unique<TfAddDevice>(*settings, ProfileSaveMode::Add, QString(), nullptr,
+                                           portsOfTheSettings());
+    QVERIFY(messages->busy);
+    dialog.reset(); // never shown
+    QVERIFY(!messages->busy);
 }
 
 QTEST_MAIN(TestTfAddDevice)

@@ -6,25 +6,25 @@
 #include <optional>
 
 enum class MainWindowState {
-    AsDesigned,       // before the first show
-    FirstShow,        // the window has been shown for the first time
-    Connecting,       // "Połącz" was accepted
+    AsDesigned, // before the first show
+    FirstShow,  // the window has been shown for the first time
+    Connecting, // "Połącz" was accepted
     PortOpened,
     PortNotOpened,
-    DeviceAnswered,   // the instrument answered its identification
-    FullReadRunning,  // the full parameter read runs
-    ReadEnded,        // the parameter read ended or the editor closed
-    Disconnected,     // after PlugOut
+    DeviceAnswered,  // the instrument answered its identification
+    FullReadRunning, // the full parameter read runs
+    ReadEnded,       // the parameter read ended or the editor closed
+    Disconnected,    // after PlugOut
 };
 
 // nullopt: the control keeps its current state.
 struct MainButtonStates
 {
-    std::optional<bool> plugIn;     // BtnPlugIn
-    std::optional<bool> plugOut;    // BtnPlugOut
-    std::optional<bool> parameters; // the parameters button
-    std::optional<bool> options;    // BtnOpcjeP
-    std::optional<bool> profiles;   // BtnDodaj, BtnEdytuj, BtnUsun
+    std::optional<bool> plugIn;      // BtnPlugIn
+    std::optional<bool> plugOut;     // BtnPlugOut
+    std::optional<bool> parameters;  // the parameters button
+    std::optional<bool> options;     // BtnOpcjeP
+    std::optional<bool> profiles;    // BtnDodaj, BtnEdytuj, BtnUsun
     std::optional<bool> profileList; // CmbDevices
 };
 

@@ -44,7 +44,8 @@ ParReadProgressPanel::ParReadProgressPanel(QWidget* parent) : QFrame(parent)
     buttons->addWidget(btnCancelParamRead);
     layout->addLayout(buttons);
 
-    connect(btnCancelParamRead, &QPushButton::clicked, this, &ParReadProgressPanel::cancelRequested);
+    connect(btnCancelParamRead, &QPushButton::clicked, this,
+            &ParReadProgressPanel::cancelRequested);
     retranslate();
     hide();
 }

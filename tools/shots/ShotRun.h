@@ -32,6 +32,7 @@ public:
     // DelvoCFG.ini with [Konfiguracja] Lang set to the run's language.
     // Returns the program folder (the one TfMain takes).
     QString makeProgramFolder();
+    const QString& programFolder() const { return programFolder_; }
     QString dataFolder() const;
     // Appends text (Windows-1250 is not needed for ASCII) to a file of the
     // data folder, e.g. a device.ini profile.

@@ -12,9 +12,10 @@
 // ScreenLinesChanged (the "Log" row's lines mirror EventLog::ScreenLines()).
 //
 // Update batches: while one is open the model announces no value changes
-// (rows added or removed are still announced, as a model must), and views
-// stop painting (updateBatchChanged); closing the outermost batch announces
-// one refresh of every row (layoutChanged).
+// (rows added or removed are still announced, as a model must), so the
+// link's requests repaint nothing; a view still draws what its window
+// uncovers. Closing the outermost batch announces one refresh of every row
+// (layoutChanged).
 #pragma once
 
 #include "ui/panel/PanelCells.h"

@@ -44,8 +44,6 @@ PanelView::PanelView(PanelModel* model, QWidget* parent)
     for (int column = 0; column < PanelModel::kColumnCount; ++column)
         header()->resizeSection(column, kColumnWidths[column]);
 
-    connect(model_, &PanelModel::updateBatchChanged, this,
-            [this](bool open) { setUpdatesEnabled(!open); });
     connect(model_, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& parent, int first, int last) {
                 spanTextLines(parent, first, last);

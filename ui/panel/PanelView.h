@@ -3,7 +3,8 @@
 // PanelDelegate. Rows differ in height (a hidden channel takes none); the
 // top rows expand and collapse with their buttons, a double click or the
 // keyboard; the columns are resized by dragging the grid lines between
-// them. While the model's update batch is open the panel is not repainted.
+// them. While the model's update batch is open the link's requests repaint
+// nothing; what the window uncovers is still drawn.
 #pragma once
 
 #include <QTreeView>

@@ -63,7 +63,7 @@ private slots:
     void hiddenChannelTakesNoRoom();
     void dragGridLineResizesColumn();
     void paintsCellsGridAndBackground();
-    void noPaintingDuringABatch();
+    void batchStillPaintsWhatTheWindowShows();
     void accessibleNamesAndRowTexts();
 
 private:
@@ -231,12 +231,39 @@ void TestPanelView::paintsCellsGridAndBackground()
     QVERIFY(green);
 }
 
-void TestPanelView::noPaintingDuringABatch()
+namespace {
+class PaintCounter : public QObject
 {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+void TestPanelView::batchStillPaintsWhatTheWindowShows()
+{
+    // A batch silences the link's repaints; what the panel lays out anew (a
+    // log line added during the read) or the window uncovers is still drawn,
+    // so the panel never shows undrawn pixels.
+    log->ShowOnScreen();
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
     model->BeginUpdateBatch();
-    QVERIFY(!view->updatesEnabled());
+    log->AddLog(QStringLiteral("odczyt w toku"));
+    QTRY_VERIFY(counter.paints > 0);
+    const QModelIndex line = model->index(0, 0, model->LogRowIndex());
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect cell = view->visualRect(line);
+    QVERIFY(!cell.isEmpty());
+    QCOMPARE(QColor(image.pixel(cell.right() - 2, cell.center().y())), QColor(0x19, 0x19, 0x19));
     model->EndUpdateBatch();
-    QVERIFY(view->updatesEnabled());
 }
 
 void TestPanelView::accessibleNamesAndRowTexts()

@@ -1,5 +1,6 @@
 #include "cli/OutputFormat.h"
 
+#include "link/MeasurementCsv.h"
 #include "link/TChannel.h"
 #include "model/TDevice.h"
 #include "util/Translate.h"
@@ -19,22 +20,6 @@ QString WithUnit(const TParametr& value)
 QString IsoTime(const QDateTime& at)
 {
     return at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODateWithMs);
-}
-
-QString CsvField(const QString& text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-}
-
-QString CsvLine(const QStringList& fields)
-{
-    QStringList quoted;
-    for (const QString& field : fields)
-        quoted.append(CsvField(field));
-    return quoted.join(u',');
 }
 
 // Typed values of these kinds are held within the limits, so the limits
@@ -115,21 +100,12 @@ QStringList SweepLines(const TDevice& device, const QDateTime& at)
 
 QString CsvHeader(const TDevice& device)
 {
-    QStringList fields{QStringLiteral("time")};
-    for (const auto& value : device.data) {
-        fields.append(value->munit.isEmpty()
-                          ? value->title
-                          : value->title + QStringLiteral(" [") + value->munit + u']');
-    }
-    return CsvLine(fields);
+    return MeasurementCsvHeader(device);
 }
 
 QString CsvRow(const TDevice& device, const QDateTime& at)
 {
-    QStringList fields{IsoTime(at)};
-    for (const auto& value : device.data)
-        fields.append(value->vals());
-    return CsvLine(fields);
+    return MeasurementCsvRow(device, at);
 }
 
 ParameterRecord DescribeParameter(const TParametr& p)

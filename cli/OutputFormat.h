@@ -20,8 +20,7 @@ QStringList IdentifyLines(const TChannel& channel, std::optional<int> typeCode);
 
 // One sweep: a line with the time, then one line per measured value.
 QStringList SweepLines(const TDevice& device, const QDateTime& at);
-// CSV (RFC 4180, comma-separated): a header of "time" and "title [unit]"
-// per measured value; a row of the ISO 8601 time and the value texts.
+// CSV: the record the trend window writes too (link/MeasurementCsv.h).
 QString CsvHeader(const TDevice& device);
 QString CsvRow(const TDevice& device, const QDateTime& at);
 

@@ -5,6 +5,7 @@
 #include "util/Translate.h"
 
 #include <QElapsedTimer>
+#include <QMetaMethod>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -110,6 +111,7 @@ void TEngine::BeginRequest(RequestKind kind)
     outstanding = true;
     ++requestSeq;
     requestKind = kind;
+    requestClock.start();
     emit requestBegun();
 }
 
@@ -120,6 +122,9 @@ void TEngine::EndRequest(AnswerKind outcome)
     outstanding = false;
     Tmr->stop();
     qCDebug(lcComm) << "outcome" << AnswerKindName(outcome);
+    static const QMetaMethod endedSignal = QMetaMethod::fromSignal(&TEngine::requestEnded);
+    if (isSignalConnected(endedSignal))
+        emit requestEnded(outcome, requestClock.nsecsElapsed() / 1000);
     if (entryDepth > 0) {
         const quint64 seq = requestSeq;
         QMetaObject::invokeMethod(
@@ -153,6 +158,20 @@ void TEngine::AnnounceTransportLost(const QString& reason)
 {
     QMetaObject::invokeMethod(
         this, [this, reason] { emit transportLost(reason); }, Qt::QueuedConnection);
+}
+
+void TEngine::TapSent(const QByteArray& bytes)
+{
+    static const QMetaMethod sentSignal = QMetaMethod::fromSignal(&TEngine::bytesSent);
+    if (isSignalConnected(sentSignal))
+        emit bytesSent(bytes);
+}
+
+void TEngine::TapReceived(const QByteArray& bytes, bool forRequest)
+{
+    static const QMetaMethod receivedSignal = QMetaMethod::fromSignal(&TEngine::bytesReceived);
+    if (isSignalConnected(receivedSignal))
+        emit bytesReceived(bytes, forRequest);
 }
 
 void TEngine::AnswerNetworkReply(AnswerKind _ans, QVector<Rwrd> (*decode)(const QByteArray&, int))

@@ -22,11 +22,17 @@
 //   handled the outcome.
 // Order may start the next request; it must not delete the engine (use
 // deleteLater).
+//
+// Traffic tap: bytesSent, bytesReceived and requestEnded show an observer
+// (the traffic monitor, its counters) every exchange exactly as the engine
+// saw it. They are emitted only while something is connected to them, so an
+// engine nobody watches copies and measures nothing beyond starting a clock.
 #pragma once
 
 #include "comm/EngineTypes.h"
 #include "comm/ModbusFrames.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -88,6 +94,16 @@ signals:
     // outcome follows through Order. Lets diagnostics and long-run tests
     // count requests against outcomes.
     void requestBegun();
+    // The bytes as they went onto the wire: an RTU frame, a Modbus TCP ADU,
+    // a UDP datagram (names writes included, which are no request).
+    void bytesSent(const QByteArray& bytes);
+    // The bytes as they came off the wire, one arrival at a time. forRequest:
+    // the engine took them for the outstanding request; false: it dropped
+    // them (a late answer, another sender, nothing outstanding).
+    void bytesReceived(const QByteArray& bytes, bool forRequest);
+    // The outstanding request ended with this outcome, roundTripUs
+    // microseconds after it began (a connect it needed included).
+    void requestEnded(AnswerKind outcome, qint64 roundTripUs);
 
 protected:
     TEngine(QObject* AOwner, int replyTimeoutMs);
@@ -118,6 +134,10 @@ protected:
     void EndRequestAtClose();
     // Announces transportLost from the event loop.
     void AnnounceTransportLost(const QString& reason);
+    // The traffic tap's send and receive points; nothing happens while no
+    // one listens.
+    void TapSent(const QByteArray& bytes);
+    void TapReceived(const QByteArray& bytes, bool forRequest);
 
     // Marks a public request entry (OrderAccept, names reads) for EndRequest.
     class EntryScope
@@ -150,4 +170,5 @@ private:
     RequestKind requestKind = RequestKind::Registers;
     int entryDepth = 0;
     bool waitingUntilIdle = false;
+    QElapsedTimer requestClock; // since the outstanding request began
 };

@@ -88,6 +88,7 @@ void TModbus::SendFrame()
     }
     const QByteArray request = RtuRequestBytes(FrameOut);
     qCDebug(lcComm) << "RTU >" << request.toHex(' ');
+    TapSent(request);
     if (ComPort->write(request) != request.size()) {
         eMsg = ComPort->error() != QSerialPort::NoError ? ComPort->errorString() : Tr("Błąd nadawania");
         ComPort->close();
@@ -110,6 +111,7 @@ void TModbus::ComPortRxChar()
     if (bytes.isEmpty())
         return;
     qCDebug(lcComm) << "RTU <" << bytes.toHex(' ');
+    TapReceived(bytes, RequestOutstanding());
     if (!RequestOutstanding())
         return;
     if (ReplyLength + bytes.size() > ReplyLengthExp) {

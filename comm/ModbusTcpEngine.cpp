@@ -178,6 +178,7 @@ void TModbusTCPengine::WriteRequest()
     phase = names ? Phase::AwaitingNames : Phase::AwaitingReply;
     StartReplyTimer(names ? timeouts.namesCycleMs : timeouts.replyMs);
     qCDebug(lcComm) << "TCP >" << requestAdu.toHex(' ');
+    TapSent(requestAdu);
     if (IdTCPClient->write(requestAdu) != requestAdu.size()) {
         OnSocketError(IdTCPClient->error());
         return;
@@ -203,9 +204,12 @@ void TModbusTCPengine::OnReadyRead()
         TakeNamesBytes();
         break;
     case Phase::Idle:
-    case Phase::Connecting:
-        qCDebug(lcComm) << "TCP < dropped" << IdTCPClient->readAll().toHex(' ');
+    case Phase::Connecting: {
+        const QByteArray dropped = IdTCPClient->readAll();
+        qCDebug(lcComm) << "TCP < dropped" << dropped.toHex(' ');
+        TapReceived(dropped, false);
         break;
+    }
     }
 }
 
@@ -213,6 +217,7 @@ void TModbusTCPengine::TakeReplyBytes()
 {
     const QByteArray bytes = IdTCPClient->readAll();
     qCDebug(lcComm) << "TCP <" << bytes.toHex(' ');
+    TapReceived(bytes, true);
     received += bytes;
     switch (TcpReplyState(received, ReplyLengthExp)) {
     case TcpReplyProgress::Complete:
@@ -230,7 +235,9 @@ void TModbusTCPengine::TakeReplyBytes()
 
 void TModbusTCPengine::TakeNamesBytes()
 {
-    received += IdTCPClient->readAll();
+    const QByteArray bytes = IdTCPClient->readAll();
+    TapReceived(bytes, true);
+    received += bytes;
     if (phase == Phase::CollectingNames)
         namesBudget.CountDataCycle();
     phase = Phase::CollectingNames;
@@ -324,6 +331,7 @@ bool TModbusTCPengine::SendText(uint8_t fun, const QByteArray& s)
     if (!frame || IdTCPClient->state() != QAbstractSocket::ConnectedState)
         return false;
     qCDebug(lcComm) << "TCP > names" << frame->size() << "bytes";
+    TapSent(*frame);
     if (IdTCPClient->write(*frame) != frame->size())
         return false;
     IdTCPClient->flush();

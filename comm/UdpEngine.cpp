@@ -127,6 +127,7 @@ bool TUDPengine::SendDatagram(const QByteArray& datagram)
     if (!address)
         return false;
     qCDebug(lcComm) << "UDP >" << datagram.left(32).toHex(' ');
+    TapSent(datagram);
     return IdUDPServer->writeDatagram(datagram, *address, quint16(UDPport)) == datagram.size();
 }
 
@@ -166,12 +167,11 @@ void TUDPengine::OnReadyRead()
         const QNetworkDatagram datagram = IdUDPServer->receiveDatagram();
         qCDebug(lcComm) << "UDP <" << datagram.senderAddress() << datagram.senderPort()
                         << datagram.data().left(32).toHex(' ');
-        if (!RequestOutstanding())
-            continue;
         const bool fromInstrument =
             datagram.senderPort() == expectedSenderPort &&
             datagram.senderAddress().isEqual(expectedSender, QHostAddress::TolerantConversion);
-        if (!fromInstrument)
+        TapReceived(datagram.data(), RequestOutstanding() && fromInstrument);
+        if (!RequestOutstanding() || !fromInstrument)
             continue;
         IdUDPServerUDPRead(datagram.data());
     }

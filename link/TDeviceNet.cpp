@@ -77,6 +77,7 @@ void TDeviceNet::installEngine(std::unique_ptr<TEngine> engine)
     }
     Engine_ = std::move(engine);
     Engine_->Order = [this](AnswerKind ans) { AnswerReceive(ans); };
+    emit engineChanged();
     // An engine kept across ChangeEngine is connected already.
     connect(Engine_.get(), &TEngine::transportLost, this, &TDeviceNet::onTransportLost,
             Qt::UniqueConnection);

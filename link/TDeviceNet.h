@@ -151,6 +151,10 @@ signals:
     // out): the link has stopped and paused itself and logged reason. The
     // front end disconnects (PlugOut) and shows reason once.
     void transportLost(const QString& reason);
+    // ChangeEngine has installed Engine() (another object when the transport
+    // changed, the same one re-configured otherwise): observers of the
+    // engine's traffic follow it.
+    void engineChanged();
 
 private:
     void init(int _NrOfCh, int MonitInterval, int RecordInterval, const QString& _fcfgpath,

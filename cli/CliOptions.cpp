@@ -24,6 +24,7 @@ const char* const kUsageLines[] = {
     TrNoop("                                  zapis konfiguracji urządzenia do folderu"),
     TrNoop("  write-config KONFIGURACJA FOLDER [--verify]"),
     TrNoop("                                  zapis konfiguracji z folderu do urządzenia"),
+    TrNoop("  doctor KONFIGURACJA             diagnostyka połączenia: port, adres, prędkość"),
     "",
     TrNoop("Opcje:"),
     TrNoop("  --data-folder FOLDER   folder danych (domyślnie jak w programie: start.ini)"),
@@ -52,7 +53,7 @@ struct CommandForm
     int positional; // arguments after the command name
 };
 
-constexpr std::array<CommandForm, 7> kCommands{{
+constexpr std::array<CommandForm, 8> kCommands{{
     {"profiles", CliCommand::Profiles, 0},
     {"types", CliCommand::Types, 0},
     {"identify", CliCommand::Identify, 1},
@@ -60,6 +61,7 @@ constexpr std::array<CommandForm, 7> kCommands{{
     {"dump", CliCommand::Dump, 1},
     {"read-config", CliCommand::ReadConfig, 2},
     {"write-config", CliCommand::WriteConfig, 2},
+    {"doctor", CliCommand::Doctor, 1},
 }};
 
 // Options that belong to one command only.

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-enum class CliCommand { Profiles, Types, Identify, Monitor, Dump, ReadConfig, WriteConfig };
+enum class CliCommand { Profiles, Types, Identify, Monitor, Dump, ReadConfig, WriteConfig, Doctor };
 
 struct CliOptions
 {

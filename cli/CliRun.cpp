@@ -32,6 +32,8 @@ ExitCode RunCommand(const CliContext& context)
         return RunReadConfig(context);
     case CliCommand::WriteConfig:
         return RunWriteConfig(context);
+    case CliCommand::Doctor:
+        return RunDoctor(context);
     }
     return ExitCode::Failure;
 }

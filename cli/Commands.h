@@ -31,6 +31,7 @@ ExitCode RunMonitor(const CliContext& context);
 ExitCode RunDump(const CliContext& context);
 ExitCode RunReadConfig(const CliContext& context);
 ExitCode RunWriteConfig(const CliContext& context);
+ExitCode RunDoctor(const CliContext& context);
 
 // --- shared by the commands (CommandSupport.cpp) ---------------------------------
 

@@ -1,5 +1,6 @@
 #include "sim/PtyPort.h"
 
+#include "sim/LineSpeed.h"
 #include "sim/SimLog.h"
 
 #include <QFile>
@@ -102,6 +103,11 @@ bool PtyPort::write(const QByteArray& bytes)
         done += n;
     }
     return true;
+}
+
+std::optional<int> PtyPort::lineSpeed() const
+{
+    return LineSpeedOf(slaveFd_);
 }
 
 void PtyPort::readAvailable()

@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QSocketNotifier;
 
 class PtyPort : public QObject
@@ -29,6 +31,8 @@ public:
     QString slavePath() const { return slavePath_; }
     QString linkPath() const { return linkPath_; }
     bool write(const QByteArray& bytes);
+    // The speed the master set on the line (LineSpeed.h).
+    std::optional<int> lineSpeed() const;
 
 signals:
     void received(const QByteArray& bytes);

@@ -14,10 +14,12 @@ constexpr qsizetype kMaxFrame = 256;
 constexpr uint8_t kBroadcast = 0;
 } // namespace
 
-RtuSlave::RtuSlave(RequestPipeline& pipeline, uint8_t address, int baud, QObject* parent)
+RtuSlave::RtuSlave(RequestPipeline& pipeline, uint8_t address, int baud, QObject* parent, bool strictBaud)
     : QObject(parent)
     , pipeline_(pipeline)
     , address_(address)
+    , baud_(baud)
+    , strictBaud_(strictBaud)
     , port_(this)
 {
     silence_.setSingleShot(true);
@@ -53,6 +55,13 @@ void RtuSlave::onBytes(const QByteArray& bytes)
 void RtuSlave::onSilence()
 {
     const QByteArray frame = std::exchange(frame_, {});
+    if (strictBaud_) {
+        const int speed = port_.lineSpeed().value_or(0);
+        if (speed != baud_) {
+            pipeline_.log().note(kTransport, Tr("ramka przy prędkości %1 bit/s pominięta").arg(speed));
+            return;
+        }
+    }
     const auto request = RtuFrames::parseRequest(frame);
     if (!request) {
         pipeline_.log().note(kTransport, Tr("ramka pominięta (błędna długość lub suma CRC)") + QStringLiteral(": ")

@@ -15,7 +15,10 @@ class RtuSlave : public QObject
 {
     Q_OBJECT
 public:
-    RtuSlave(RequestPipeline& pipeline, uint8_t address, int baud, QObject* parent = nullptr);
+    // strictBaud: frames are taken only while the master has set the line
+    // to baud; at any other speed a real UART would read noise.
+    RtuSlave(RequestPipeline& pipeline, uint8_t address, int baud, QObject* parent = nullptr,
+             bool strictBaud = false);
 
     // Creates the pty (and the symlink when `linkPath` is not empty); an
     // empty string on success, else the reason.
@@ -32,6 +35,8 @@ private:
 
     RequestPipeline& pipeline_;
     uint8_t address_;
+    int baud_;
+    bool strictBaud_;
     PtyPort port_;
     QTimer silence_;
     QByteArray frame_;

@@ -149,7 +149,8 @@ QString SimApp::prepareUsbDisk()
 QString SimApp::openTransports()
 {
     if (options_.pty) {
-        rtu_ = std::make_unique<RtuSlave>(*pipeline_, uint8_t(setup_.address), options_.baud);
+        rtu_ = std::make_unique<RtuSlave>(*pipeline_, uint8_t(setup_.address), options_.baud, nullptr,
+                                          options_.strictBaud);
         if (const QString error = rtu_->start(options_.ptyLink); !error.isEmpty()) {
             const QString what = options_.ptyLink.isEmpty()
                 ? Tr("Nie można utworzyć pseudoterminala")

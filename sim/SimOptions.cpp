@@ -32,6 +32,7 @@ const UsageLine kUsage[] = {
     {"--pty", TrNoop("Modbus RTU na pseudoterminalu (ścieżka na wyjściu)")},
     {"--pty-link PATH", TrNoop("jak --pty, z dowiązaniem symbolicznym pod ścieżką")},
     {"--baud N", TrNoop("prędkość nominalna: wyznacza ciszę kończącą ramkę")},
+    {"--strict-baud", TrNoop("odpowiedź tylko przy prędkości łącza równej --baud")},
     {"--tcp-port N", TrNoop("Modbus TCP na 127.0.0.1 (0: wolny port)")},
     {"--udp-port N", TrNoop("protokół UDP rodziny na 127.0.0.1 (0: wolny port)")},
     {nullptr, TrNoop("Pliki i wyjście:")},
@@ -140,6 +141,7 @@ ParsedOptions parseSimOptions(const QStringList& arguments)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
     parser.addOption(QCommandLineOption("pty"));
     parser.addOption(QCommandLineOption("log"));
+    parser.addOption(QCommandLineOption("strict-baud"));
     parser.addOption(QCommandLineOption(QStringList{"help", "h"}));
 
     ParsedOptions result;
@@ -204,6 +206,7 @@ ParsedOptions parseSimOptions(const QStringList& arguments)
     options.usbDisk = parser.value("usb-disk");
     options.stateFile = parser.value("state");
     options.log = parser.isSet("log");
+    options.strictBaud = parser.isSet("strict-baud");
     options.plantFile = parser.value("plant");
     if (parser.isSet("values")) {
         const QString motion = parser.value("values");

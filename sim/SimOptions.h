@@ -21,7 +21,8 @@ struct SimOptions
 
     bool pty = false;
     QString ptyLink;
-    int baud = 19200; // only sets the silence that ends an RTU frame
+    int baud = 19200; // sets the silence that ends an RTU frame
+    bool strictBaud = false; // answer only a master whose line runs at baud
     std::optional<int> tcpPort;
     std::optional<int> udpPort;
 

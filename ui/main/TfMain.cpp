@@ -12,6 +12,7 @@
 #include "ui/main/ParameterReadFlow.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/PanelView.h"
+#include "ui/profile/TfAddDevice.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
@@ -244,9 +245,28 @@ void TfMain::applyState(MainWindowState state)
 
 // --- the profile list ----------------------------------------------------------
 
-void TfMain::btndodajClick() {}
+void TfMain::btndodajClick()
+{
+    openProfileDialog(ProfileSaveMode::Add, QString());
+}
 
-void TfMain::btnedytujClick() {}
+void TfMain::btnedytujClick()
+{
+    if (CmbDevices->currentIndex() < 0) {
+        userMessages().ShowMessage(Tr("Wybierz konfigurację połączenia"));
+        return;
+    }
+    openProfileDialog(ProfileSaveMode::Edit, CmbDevices->currentText());
+}
+
+void TfMain::openProfileDialog(ProfileSaveMode mode, const QString& profile)
+{
+    auto* dialog = new TfAddDevice(settings_, mode, profile, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &TfAddDevice::IdRejChosen, this, [this](int idRej) { link_->IdRej = idRej; });
+    connect(dialog, &TfAddDevice::ProfileSaved, this, &TfMain::selectProfileAfterDialog);
+    dialog->open();
+}
 
 void TfMain::btnusunClick()
 {

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+enum class ProfileSaveMode;
 class QComboBox;
 class QLabel;
 class QToolBar;
@@ -76,6 +77,7 @@ private:
     void btndodajClick();
     void btnedytujClick();
     void btnusunClick();
+    void openProfileDialog(ProfileSaveMode mode, const QString& profile);
     void selectProfileAfterDialog(const QString& savedName);
 
     // connecting

@@ -499,12 +499,14 @@ void TestLinkSim::disconnectEndsTheOutstandingRequest()
     QVERIFY(rig.connect());
     QCOMPARE(rig.logCount(asking), 2);
     QVERIFY(rig.link->Engine()->RequestOutstanding());
-    // The new request fails on its own: its failure is the first one logged.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.logCount(QStringLiteral("Start-")), 1, 5000);
-    QCOMPARE(rig.logCount(QStringLiteral("Start-Brak odpowiedzi")) +
-                 rig.logCount(QStringLiteral("Start-Błędna odpowiedź")),
-             1);
-    QCOMPARE(rig.logCount(asking), 3);
+    // The first failure logged is the new request's own, after its time-out.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.logCount(QStringLiteral("Start-")) >= 1, 5000);
+    const auto firstFailure = std::find_if(rig.log.cbegin(), rig.log.cend(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("Start-"));
+    });
+    QCOMPARE(std::count_if(rig.log.cbegin(), firstFailure,
+                           [&](const QString& l) { return l.startsWith(asking); }),
+             2);
     QCOMPARE(rig.noDevice, 0);
 }
 

@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Delvo-CFG"));
+    // Lets the desktop match the window to the installed desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.delvo.DelvoCfg"));
     ApplyDarkStyle(app); // without it the system look stays
     QuitOnTerminationSignals(app);
 

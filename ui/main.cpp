@@ -6,6 +6,7 @@
 #include "util/TerminationSignals.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Delvo-CFG"));
     // Lets the desktop match the window to the installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.delvo.DelvoCfg"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/delvo-cfg.svg")));
     ApplyDarkStyle(app); // without it the system look stays
     QuitOnTerminationSignals(app);
 

@@ -10,6 +10,7 @@
 #include "ui/dialogs/TfKonfiguracja.h"
 #include "ui/dialogs/TfPassCheck.h"
 #include "ui/main/ParameterReadFlow.h"
+#include "ui/monitor/MonitorTools.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/PanelView.h"
 #include "ui/profile/TfAddDevice.h"
@@ -174,6 +175,9 @@ void TfMain::createLink(const EngineOptions& engineOptions)
     readFlow_ = new ParameterReadFlow(*link_, settings_, *panelModel_, *this);
     connect(readFlow_, &ParameterReadFlow::ended, this,
             [this] { applyState(MainWindowState::ReadEnded); });
+    monitorTools_ = new MonitorTools(
+        *link_, settings_, *panelModel_, [this] { return CmbDevices->currentText(); },
+        connectionBar_, static_cast<QBoxLayout*>(centralWidget()->layout()), 1, this);
 }
 
 void TfMain::fillProfileList()
@@ -321,6 +325,9 @@ void TfMain::PlugIn()
                                  settings_.Folders().DataFolder + QStringLiteral("devices.xml"));
     applyState(opened ? MainWindowState::PortOpened : MainWindowState::PortNotOpened);
     panelModel_->SetStatusLines(ConnectionStatusLines(*link_));
+    monitorTools_->ConnectionChanged(opened);
+    if (!opened)
+        monitorTools_->OfferDoctor();
 }
 
 void TfMain::PlugOut()
@@ -331,6 +338,7 @@ void TfMain::PlugOut()
     for (QWidget* w : std::initializer_list<QWidget*>{BtnPlugOut, BtnPlugIn, BtnOpcjeP})
         w->setEnabled(false);
     ::PlugOut(*link_);
+    monitorTools_->ConnectionChanged(false);
     panelModel_->SetDeviceState(PanelDeviceState::NoCommunication);
     applyState(MainWindowState::Disconnected);
     userMessages().SetNormalCursor();
@@ -415,6 +423,7 @@ void TfMain::onNoDevice()
 {
     userMessages().SetNormalCursor();
     PlugOut();
+    monitorTools_->OfferDoctor();
 }
 
 void TfMain::onDeviceAnswered()

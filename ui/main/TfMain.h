@@ -24,6 +24,7 @@ class QComboBox;
 class QLabel;
 class QToolBar;
 class QToolButton;
+class MonitorTools;
 class PanelModel;
 class PanelView;
 class ParameterReadFlow;
@@ -119,6 +120,7 @@ private:
     PanelModel* panelModel_ = nullptr;
     PanelView* VSTpnl = nullptr;
     ParameterReadFlow* readFlow_ = nullptr;
+    MonitorTools* monitorTools_ = nullptr; // trend, traffic monitor, doctor
 
     bool startFailed_ = false;
     bool activated_ = false;

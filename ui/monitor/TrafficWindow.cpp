@@ -1,0 +1,182 @@
+#include "ui/monitor/TrafficWindow.h"
+
+#include "link/TrafficTap.h"
+#include "ui/monitor/TrafficModel.h"
+#include "util/Translate.h"
+#include "util/UserMessages.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSaveFile>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* MakeButton(QWidget* parent, const char* name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+// The filter's choices, in the order of the list.
+const std::optional<TrafficClass> kFilterClasses[] = {
+    std::nullopt,           TrafficClass::Good,      TrafficClass::Timeout,
+    TrafficClass::Checksum, TrafficClass::Exception, TrafficClass::OtherFailure,
+    TrafficClass::Ignored,
+};
+
+} // namespace
+
+TrafficWindow::TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, QWidget* parent)
+    : QWidget(parent, Qt::Window), counters_(counters), model_(new TrafficModel(this)),
+      filter_(new TrafficFilter(this))
+{
+    setObjectName(QStringLiteral("TrafficWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    filter_->setSourceModel(model_);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    pauseButton_ = MakeButton(this, "BtnTrafficPause");
+    pauseButton_->setCheckable(true);
+    clearButton_ = MakeButton(this, "BtnTrafficClear");
+    saveButton_ = MakeButton(this, "BtnTrafficSave");
+    filterLabel_ = new QLabel(this);
+    filterCombo_ = new QComboBox(this);
+    filterCombo_->setObjectName(QStringLiteral("CmbTrafficFilter"));
+    filterLabel_->setBuddy(filterCombo_);
+    bar->addWidget(pauseButton_);
+    bar->addWidget(clearButton_);
+    bar->addWidget(saveButton_);
+    bar->addSpacing(12);
+    bar->addWidget(filterLabel_);
+    bar->addWidget(filterCombo_);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("TrafficTable"));
+    table_->setModel(filter_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setSectionResizeMode(TrafficModel::Meaning, QHeaderView::Stretch);
+    table_->setColumnWidth(TrafficModel::Time, 100);
+    table_->setColumnWidth(TrafficModel::Direction, 40);
+    table_->setColumnWidth(TrafficModel::Bytes, 260);
+    table_->setColumnWidth(TrafficModel::Outcome, 130);
+    table_->setColumnWidth(TrafficModel::RoundTrip, 110);
+    table_->setWordWrap(false);
+    layout->addWidget(table_, 1);
+
+    countersLabel_ = new QLabel(this);
+    countersLabel_->setObjectName(QStringLiteral("LblTrafficCounters"));
+    countersLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(countersLabel_);
+
+    connect(&tap, &TrafficTap::record, this, &TrafficWindow::onRecord);
+    connect(clearButton_, &QToolButton::clicked, model_, &TrafficModel::Clear);
+    connect(saveButton_, &QToolButton::clicked, this, &TrafficWindow::askSavePath);
+    connect(filterCombo_, &QComboBox::currentIndexChanged, this, &TrafficWindow::onFilterChanged);
+    resize(960, 520);
+    retranslate();
+}
+
+void TrafficWindow::onRecord(const TrafficRecord& record)
+{
+    if (!pauseButton_->isChecked()) {
+        const bool atBottom = table_->verticalScrollBar() == nullptr ||
+                              table_->verticalScrollBar()->value() ==
+                                  table_->verticalScrollBar()->maximum();
+        model_->Add(record);
+        if (atBottom)
+            table_->scrollToBottom();
+    }
+    if (record.kind == TrafficRecord::Kind::Reply)
+        RefreshCounters();
+}
+
+void TrafficWindow::RefreshCounters()
+{
+    countersLabel_->setText(counters_.Lines().join(QStringLiteral("   ")));
+}
+
+void TrafficWindow::onFilterChanged()
+{
+    const int choice = filterCombo_->currentIndex();
+    if (choice >= 0 && choice < int(std::size(kFilterClasses)))
+        filter_->SetClass(kFilterClasses[choice]);
+}
+
+void TrafficWindow::askSavePath()
+{
+    auto* dialog = new QFileDialog(this, Tr("Zapisz ruch do pliku"), QString(),
+                                   Tr("Pliki tekstowe") + QStringLiteral(" (*.txt)"));
+    dialog->setObjectName(QStringLiteral("TrafficSaveDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (const QString error = SaveTo(path); !error.isEmpty())
+            userMessages().ShowMessage(Tr("Błąd zapisu pliku ") + path + QStringLiteral(" - ") +
+                                       error);
+    });
+    dialog->open();
+}
+
+QString TrafficWindow::SaveTo(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    for (int row = 0; row < filter_->rowCount(); ++row) {
+        const int source = filter_->mapToSource(filter_->index(row, 0)).row();
+        file.write(TrafficLineText(model_->RecordAt(source)).toUtf8() + '\n');
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+void TrafficWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TrafficWindow::retranslate()
+{
+    setWindowTitle(Tr("Monitor ruchu"));
+    const auto caption = [](QToolButton* b, const QString& text) {
+        b->setText(text);
+        b->setAccessibleName(text);
+    };
+    caption(pauseButton_, Tr("&Wstrzymaj"));
+    caption(clearButton_, Tr("Wy&czyść"));
+    caption(saveButton_, Tr("&Zapisz..."));
+    filterLabel_->setText(Tr("&Pokaż:"));
+    filterCombo_->setAccessibleName(Tr("Pokaż:"));
+    const int choice = qMax(0, filterCombo_->currentIndex());
+    const QSignalBlocker block(filterCombo_);
+    filterCombo_->clear();
+    filterCombo_->addItems({Tr("wszystko"), Tr("dobre odpowiedzi"), Tr("Brak odpowiedzi"),
+                            Tr("Błąd CRC"), Tr("wyjątki"), Tr("inne błędy"), Tr("pominięte")});
+    filterCombo_->setCurrentIndex(choice);
+    table_->setAccessibleName(Tr("Monitor ruchu"));
+    countersLabel_->setAccessibleName(Tr("Liczniki"));
+    model_->Retranslate();
+    RefreshCounters();
+}

@@ -1,0 +1,51 @@
+// The traffic monitor: every request to the instrument and its outcome as
+// the engine saw it (time, direction, bytes, meaning, outcome, round trip),
+// with pause, clear, a filter by outcome, saving to a text file, and the
+// counters. It listens to the traffic tap only while it exists; it is
+// created when opened and deleted when closed.
+#pragma once
+
+#include "link/TrafficCounters.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QTableView;
+class QToolButton;
+class TrafficFilter;
+class TrafficModel;
+class TrafficTap;
+
+class TrafficWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // counters: the program's counters (shown, not changed here).
+    TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, QWidget* parent = nullptr);
+
+    const TrafficModel& Model() const { return *model_; }
+    // Writes the lines the filter shows; an empty text on success, else why not.
+    QString SaveTo(const QString& path) const;
+    void RefreshCounters();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void onRecord(const TrafficRecord& record);
+    void onFilterChanged();
+    void askSavePath();
+
+    const TrafficCounters& counters_;
+    TrafficModel* model_;
+    TrafficFilter* filter_;
+    QTableView* table_;
+    QToolButton* pauseButton_;
+    QToolButton* clearButton_;
+    QToolButton* saveButton_;
+    QLabel* filterLabel_;
+    QComboBox* filterCombo_;
+    QLabel* countersLabel_;
+};

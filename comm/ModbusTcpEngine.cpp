@@ -54,6 +54,7 @@ void TModbusTCPengine::WrOpenEng(bool Enable)
             IdTCPClient->disconnectFromHost();
         IdTCPClient->abort();
         phase = Phase::Idle;
+        closedWhileOpening = openingConnection;
         EndRequestAtClose();
         return;
     }
@@ -61,10 +62,14 @@ void TModbusTCPengine::WrOpenEng(bool Enable)
     if (openingConnection || IdTCPClient->state() == QAbstractSocket::ConnectedState)
         return;
     const QScopedValueRollback guard(openingConnection, true);
+    closedWhileOpening = false;
     // A request may already be connecting; its connection is the one to wait for.
     if (IsConnecting(IdTCPClient->state()) || StartConnecting())
         WaitProcessingEvents([this] { return !IsConnecting(IdTCPClient->state()); },
                              timeouts.connectMs);
+    // Closed during the wait (the user disconnected): no failure to tell.
+    if (closedWhileOpening)
+        return;
     if (IdTCPClient->state() != QAbstractSocket::ConnectedState) {
         IdTCPClient->abort();
         userMessages().ShowMessage(ConnectionFailureText());

@@ -52,8 +52,9 @@ public:
     QString domena;
 
     // true connects, waiting up to the connect time-out while events run; on
-    // failure the user is told and the engine stays closed. false disconnects
-    // (or stops a connect under way) and ends a request still outstanding.
+    // failure the user is told and the engine stays closed (a close during
+    // the wait is no failure). false disconnects (or stops a connect under
+    // way) and ends a request still outstanding.
     void WrOpenEng(bool Enable) override;
     bool RdOpenEng() const override;
     void WrPort(int p) override;
@@ -103,5 +104,6 @@ private:
     int connectionPort = 0;
     NamesReadBudget namesBudget = NamesReadBudget::ForChannelNames();
     bool openingConnection = false; // re-entry guard of WrOpenEng(true)
+    bool closedWhileOpening = false; // WrOpenEng(false) ran inside WrOpenEng(true)'s wait
     bool pausingAfterText = false;  // re-entry guard of the pause after a names write
 };

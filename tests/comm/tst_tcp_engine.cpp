@@ -13,6 +13,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -78,6 +84,7 @@ private slots:
     void openWhileARequestIsConnectingUsesThatConnection();
     void closingEndsTheOutstandingRequest();
     void closingWhileConnectingSendsNothing();
+    void closingDuringTheOpenIsNoFailure();
     void changedTargetDropsTheOldConnection_data();
     void changedTargetDropsTheOldConnection();
 
@@ -376,6 +383,42 @@ void TestTcpEngine::closingWhileConnectingSendsNothing()
     QVERIFY(QTest::qWaitFor([&] { return closed; }));
     QCOMPARE(received.toHex(), QByteArray());
     QVERIFY(!engine->RdOpenEng());
+}
+
+// "Odłącz" pressed while "Połącz" still waits for the connection: the
+// open ends at once, and no connection failure is told.
+void TestTcpEngine::closingDuringTheOpenIsNoFailure()
+{
+    RecordingMessages messages;
+    // A listener whose backlog is full takes no further connection: a
+    // connect to it stays under way.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    QCOMPARE(::listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const quint16 port = ntohs(address.sin_port);
+    QTcpSocket filler;
+    filler.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(filler.waitForConnected(1000));
+
+    TModbusTCPengine slow(nullptr, QString::number(port), QStringLiteral("127.0.0.1"),
+                          TcpTimeouts{5000, 200, 100, 20});
+    bool closed = false;
+    QTimer::singleShot(50, &slow, [&] {
+        QVERIFY(!slow.RdOpenEng()); // still connecting
+        slow.WrOpenEng(false);
+        closed = true;
+    });
+    slow.WrOpenEng(true);
+    QVERIFY(closed);
+    QVERIFY(!slow.RdOpenEng());
+    QCOMPARE(messages.messages, QStringList());
+    ::close(listener);
 }
 
 // A connect to another profile's address must not go on over the

@@ -1,24 +1,24 @@
-// A profile added through the dialog reaches the instrument: for each kind
-// of demo instrument (serial on a pseudo-terminal, Modbus TCP, UDP) a real
-// delvo-sim is started, the profile is entered in the dialog's widgets and
-// saved, and the link connects with what device.ini then holds.
-#include "app/AppSettings.h"
-#include "app/SerialPortList.h"
+// Profiles made in the dialog reach the instrument from the main window:
+// for each kind of demo instrument (serial on a pseudo-terminal, Modbus TCP,
+// UDP) a real delvo-sim is started, "Dodaj konifgurację" opens the dialog,
+// the profile is entered through its widgets and saved, the main window
+// selects it, and "Połącz" shows the instrument's live values. Editing
+// renames a profile and keeps it selected.
+#include "MainWindowRig.h"
 #include "app/SettingsKeys.h"
-#include "link/LinkRig.h"
+#include "ui/main/TfMain.h"
 #include "ui/profile/TfAddDevice.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Transport)
+Q_DECLARE_METATYPE(SimTransport)
 
 class TestProfileConnects : public QObject
 {
@@ -26,35 +26,62 @@ class TestProfileConnects : public QObject
 private slots:
     void init();
     void cleanup();
-    void addedProfileConnects_data();
-    void addedProfileConnects();
+    void addedProfileConnectsFromTheMainWindow_data();
+    void addedProfileConnectsFromTheMainWindow();
+    void editedProfileStaysSelectedUnderItsNewName();
+    void editWithoutASelectedProfileAsksForOne();
 
 private:
-    QString app() const { return tmp->path() + QStringLiteral("/app/"); }
+    bool startSim(const QString& type, SimTransport transport);
+    // Presses the main window's button and returns the dialog it opened.
+    TfAddDevice* openDialogWith(const char* button);
     void choose(const char* comboName, const QString& text, Qt::MatchFlags how = Qt::MatchExactly);
-    void type(const char* comboName, const QString& text);
+    void type(QLineEdit* edit, const QString& text);
 
-    std::unique_ptr<QTemporaryDir> tmp;
-    std::unique_ptr<LinkRig> rig;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<TfAddDevice> dialog;
+    std::unique_ptr<MainWindowRig> rig;
+    QPointer<TfAddDevice> dialog;
 };
 
 void TestProfileConnects::init()
 {
     SwitchLanguage(QStringLiteral("pl"));
-    tmp = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir().mkpath(app() + QStringLiteral("CFG")));
-    QVERIFY(QFile::copy(QStringLiteral(DELVO_DATA_DIR "/devices.xml"),
-                        app() + QStringLiteral("devices.xml")));
-    rig = std::make_unique<LinkRig>();
+    rig = std::make_unique<MainWindowRig>();
 }
 
 void TestProfileConnects::cleanup()
 {
-    dialog.reset();
-    settings.reset();
     rig.reset();
+    SwitchLanguage(QStringLiteral("pl"));
+}
+
+bool TestProfileConnects::startSim(const QString& simType, SimTransport transport)
+{
+    QStringList arguments{QStringLiteral("--data"), rig->dataFolder(), QStringLiteral("--type"),
+                          simType};
+    switch (transport) {
+    case SimTransport::Rtu:
+        arguments << QStringLiteral("--pty");
+        break;
+    case SimTransport::Tcp:
+        arguments << QStringLiteral("--tcp-port") << QStringLiteral("0");
+        break;
+    case SimTransport::Udp:
+        arguments << QStringLiteral("--udp-port") << QStringLiteral("0");
+        break;
+    }
+    if (!rig->sim.start(arguments))
+        return false;
+    // as the demo does: its pseudo-terminals are the settings' extra ports
+    TinifilePlus(rig->cfgFolder() + QStringLiteral("DelvoCFG.ini"))
+        .WriteString(SettingsKeys::Konfiguracja, SettingsKeys::ExtraPorts, rig->sim.rtuPath());
+    return true;
+}
+
+TfAddDevice* TestProfileConnects::openDialogWith(const char* button)
+{
+    QTest::mouseClick(rig->button(button), Qt::LeftButton);
+    dialog = rig->window->findChild<TfAddDevice*>();
+    return dialog && dialog->isVisible() ? dialog.data() : nullptr;
 }
 
 void TestProfileConnects::choose(const char* comboName, const QString& text, Qt::MatchFlags how)
@@ -66,75 +93,96 @@ void TestProfileConnects::choose(const char* comboName, const QString& text, Qt:
     combo->setCurrentIndex(index);
 }
 
-void TestProfileConnects::type(const char* comboName, const QString& text)
+void TestProfileConnects::type(QLineEdit* edit, const QString& text)
 {
-    auto* combo = dialog->findChild<QComboBox*>(QLatin1String(comboName));
-    QVERIFY(combo && combo->isVisible());
-    combo->lineEdit()->selectAll();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-    QTest::keyClicks(combo->lineEdit(), text);
+    QVERIFY(edit && edit->isVisible());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
 }
 
-void TestProfileConnects::addedProfileConnects_data()
+void TestProfileConnects::addedProfileConnectsFromTheMainWindow_data()
 {
     QTest::addColumn<QString>("simType");
-    QTest::addColumn<Transport>("transport");
+    QTest::addColumn<SimTransport>("transport");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("engine");
     QTest::newRow("DT408 on a pseudo-terminal, USB kind")
-        << "DT408" << Transport::Rtu << "USB (COM wirtualny)" << 0;
+        << "DT408" << SimTransport::Rtu << "USB (COM wirtualny)";
     QTest::newRow("DR102 on a pseudo-terminal, RS kind, register 200")
-        << "DR102" << Transport::Rtu << "RS485/RS232 lub programator DV310/DV320 (COM wirtualny)"
-        << 0;
-    QTest::newRow("DT416T over Modbus TCP") << "DT416T" << Transport::Tcp << "Ethernet" << 2;
-    QTest::newRow("DA404E over UDP") << "DA404E" << Transport::Udp << "Ethernet" << 1;
+        << "DR102" << SimTransport::Rtu
+        << "RS485/RS232 lub programator DV310/DV320 (COM wirtualny)";
+    QTest::newRow("DT416T over Modbus TCP") << "DT416T" << SimTransport::Tcp << "Ethernet";
+    QTest::newRow("DA404E over UDP") << "DA404E" << SimTransport::Udp << "Ethernet";
 }
 
-void TestProfileConnects::addedProfileConnects()
+void TestProfileConnects::addedProfileConnectsFromTheMainWindow()
 {
     QFETCH(QString, simType);
-    QFETCH(Transport, transport);
+    QFETCH(SimTransport, transport);
     QFETCH(QString, kind);
-    QFETCH(int, engine);
-    QVERIFY2(rig->startSim(simType, transport), qPrintable(rig->failure()));
-    // the demo names its pseudo-terminals in the extra ports
-    TinifilePlus mainSettings(app() + QStringLiteral("CFG/DelvoCFG.ini"));
-    mainSettings.WriteString(SettingsKeys::Konfiguracja, SettingsKeys::ExtraPorts,
-                             rig->sim.rtuPath());
-    mainSettings.WriteString(SettingsKeys::Konfiguracja, SettingsKeys::Lang, QStringLiteral("pl"));
-    settings = std::make_unique<AppSettings>([](int) { return true; });
-    QVERIFY(settings->OpenSettings(app()));
-    settings->ChooseLanguage();
-    dialog =
-        std::make_unique<TfAddDevice>(*settings, ProfileSaveMode::Add, QString(), nullptr, [&] {
-            return ListComPorts({}, ExtraSerialPorts(ExtraPortsSetting(settings->MainSettings())),
-                                &CanOpenSerialPort);
-        });
-    dialog->open();
+    QVERIFY2(startSim(simType, transport), qPrintable(rig->sim.error()));
+    rig->addProfile("[Kotlownia]\r\nType=DT408\r\n");
+    rig->openWindow();
+    QVERIFY(openDialogWith("BtnDodaj"));
 
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("EdtName")),
+         simType + QStringLiteral(" demo"));
     choose("CmbBxDevices", simType);
     choose("CmBxInterface", kind);
-    if (transport == Transport::Rtu) {
+    if (transport == SimTransport::Rtu) {
         choose("CmbBxCom", rig->sim.rtuPath(), Qt::MatchContains);
     } else {
-        type("CmbBxIP", QStringLiteral("127.0.0.1"));
-        type("CmbBxPort", QString::number(transport == Transport::Tcp ? rig->sim.tcpPort()
-                                                                      : rig->sim.udpPort()));
+        type(dialog->findChild<QComboBox*>(QStringLiteral("CmbBxIP"))->lineEdit(),
+             QStringLiteral("127.0.0.1"));
+        type(dialog->findChild<QComboBox*>(QStringLiteral("CmbBxPort"))->lineEdit(),
+             QString::number(transport == SimTransport::Tcp ? rig->sim.tcpPort()
+                                                            : rig->sim.udpPort()));
     }
-    dialog->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnOk")), Qt::LeftButton);
     QVERIFY2(rig->messages.messages.isEmpty(), qPrintable(rig->messages.messages.join(u'|')));
-    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QTRY_VERIFY(!dialog); // released when it closed
 
-    const auto profile =
-        ReadConnectionSettings(*settings->ProfilesIni(), dialog->SavedProfileName());
-    QVERIFY(profile);
-    QCOMPARE(profile->engine, engine);
-    QCOMPARE(profile->type, simType);
-    QVERIFY2(rig->connect(*profile), qPrintable(rig->failure()));
-    QVERIFY2(QTest::qWaitFor([&] { return rig->devicesAnswered > 0; }, 15000),
-             qPrintable(rig->failure()));
-    QVERIFY2(rig->waitForMeasSteps(2), qPrintable(rig->failure()));
-    QCOMPARE(rig->channel().sDeviceGroup, simType);
+    // the new profile is at the end of the list, and selected
+    QCOMPARE(rig->profiles()->count(), 2);
+    QCOMPARE(rig->profiles()->currentIndex(), 1);
+    QCOMPARE(rig->profiles()->currentText(), simType + QStringLiteral(" demo"));
+    rig->connectSelected();
+    QVERIFY2(rig->waitUntilMeasuring(), qPrintable(rig->messages.messages.join(u'|')));
+    QCOMPARE(rig->window->Link()->channel().sDeviceGroup, simType);
+    QCOMPARE(rig->window->Link()->IdRej, simType == QLatin1String("DR102") ? 200 : 1);
+}
+
+void TestProfileConnects::editedProfileStaysSelectedUnderItsNewName()
+{
+    QVERIFY2(startSim(QStringLiteral("DT416T"), SimTransport::Tcp), qPrintable(rig->sim.error()));
+    rig->addProfile("[Hala]\r\nType=DT416T\r\nInterface=Ethernet\r\nEngine=2\r\nIP=127.0.0.1\r\n"
+                    "Port=1\r\n[Suszarnia]\r\nType=DT408\r\n");
+    rig->openWindow();
+    rig->selectProfile(QStringLiteral("Hala"));
+    QVERIFY(openDialogWith("BtnEdytuj"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Edycja konfiguracji urządzenia"));
+    QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("CmbBxPort"))->currentText(),
+             QStringLiteral("1"));
+    type(dialog->findChild<QLineEdit*>(QStringLiteral("EdtName")), QStringLiteral("Hala A"));
+    type(dialog->findChild<QComboBox*>(QStringLiteral("CmbBxPort"))->lineEdit(),
+         QString::number(rig->sim.tcpPort()));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnOk")), Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+
+    QCOMPARE(rig->profiles()->count(), 2);
+    QCOMPARE(rig->profiles()->itemText(0), QStringLiteral("Suszarnia"));
+    QCOMPARE(rig->profiles()->currentText(), QStringLiteral("Hala A"));
+    rig->connectSelected();
+    QVERIFY2(rig->waitUntilMeasuring(), qPrintable(rig->messages.messages.join(u'|')));
+}
+
+void TestProfileConnects::editWithoutASelectedProfileAsksForOne()
+{
+    rig->addProfile("[Hala]\r\nType=DT416T\r\n");
+    rig->openWindow();
+    rig->profiles()->setCurrentIndex(-1);
+    QVERIFY(!openDialogWith("BtnEdytuj"));
+    QCOMPARE(rig->messages.messages, QStringList{"Wybierz konfigurację połączenia"});
 }
 
 QTEST_MAIN(TestProfileConnects)

@@ -23,5 +23,7 @@ bool PasswordServiceValueSet(const TinifilePlus& mainSettings);
 bool PasswordQuestionNeeded(const TChannel& channel, bool serviceValueSet,
                             bool acceptedOnThisConnection);
 
-// CheckPass: true when the typed text is exactly the instrument's password.
+// CheckPass: true when the typed text is the instrument's password: exactly
+// the same text, or the same number written with leading zeros (the
+// instrument's four digits "0042" for a password register holding 42).
 bool CheckPass(const TChannel& channel, const QString& typed);

@@ -434,8 +434,14 @@ void TestLinkConnection::checkPass_data()
                                      << "1234" << true;
     QTest::newRow("digits swapped") << "1234"
                                     << "1243" << false;
-    QTest::newRow("leading zero") << "0042"
-                                  << "42" << false;
+    QTest::newRow("four digits for a register of 42") << "42"
+                                                      << "0042" << true;
+    QTest::newRow("four zeros for a register of 0") << "0"
+                                                    << "0000" << true;
+    QTest::newRow("another number with zeros") << "42"
+                                               << "0043" << false;
+    QTest::newRow("both empty") << ""
+                                << "" << true;
     QTest::newRow("trailing blank") << "1234"
                                     << "1234 " << false;
     QTest::newRow("nothing typed") << "1234"

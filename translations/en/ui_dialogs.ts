@@ -76,8 +76,8 @@
         <translation>Enter the device's 4-digit password</translation>
     </message>
     <message>
-        <source>(Fabryczne hasło urządzenia to 1111. Ochronę hasłem można wyłączyć w ustawieniach urządzenia.)</source>
-        <translation>(The device's factory password is 1111. Password protection can be switched off in the device's settings.)</translation>
+        <source>(Fabryczne hasło urządzenia to 0000. Ochronę hasłem można wyłączyć w ustawieniach urządzenia.)</source>
+        <translation>(The device's factory password is 0000. Password protection can be switched off in the device's settings.)</translation>
     </message>
     <message>
         <source>Ostrzeżenie o ID</source>

@@ -89,7 +89,7 @@ void TfPassCheck::retranslate()
     LblPass->setText(caption);
     EdtPass->setAccessibleName(caption);
     // clang-format off
-    LblHint->setText(Tr("(Fabryczne hasło urządzenia to 1111. Ochronę hasłem można wyłączyć w ustawieniach urządzenia.)"));
+    LblHint->setText(Tr("(Fabryczne hasło urządzenia to 0000. Ochronę hasłem można wyłączyć w ustawieniach urządzenia.)"));
     // clang-format on
     BtnOK->setText(Tr("OK"));
     BtnOK->setAccessibleName(BtnOK->text());

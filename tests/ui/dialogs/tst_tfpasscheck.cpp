@@ -3,6 +3,7 @@
 // wait after wrong entries, read from the dialog's timer (not by sleeping
 // through it beforehand).
 #include "link/TChannel.h"
+#include "link/PasswordCheck.h"
 #include "support/RecordingMessages.h"
 #include "ui/dialogs/TfPassCheck.h"
 #include "util/Translate.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -99,8 +101,8 @@ void TestTfPassCheck::entryIsChecked_data()
                                          << "" << true;
     QTest::newRow("empty against a password") << "1111"
                                               << "" << false;
-    QTest::newRow("leading zeros are digits of their own") << "42"
-                                                           << "0042" << false;
+    QTest::newRow("four digits for a password register of 42") << "42"
+                                                               << "0042" << true;
 }
 
 void TestTfPassCheck::entryIsChecked()
@@ -220,7 +222,12 @@ void TestTfPassCheck::captions()
     QCOMPARE(edit()->accessibleName(), QStringLiteral("Podaj 4 cyfrowe hasło urządzenia"));
     const QString hint = dialog->findChild<QLabel*>(QStringLiteral("LblHint"))->text();
     QVERIFY(hint.startsWith(u'(') && hint.endsWith(u')'));
-    QVERIFY(hint.contains(QStringLiteral("1111")));
+    // the password it names opens a factory-fresh instrument, whose password
+    // register holds the sample family's factory value 0
+    const QString named = QRegularExpression(QStringLiteral("\\d{4}")).match(hint).captured();
+    TChannel factoryFresh(0);
+    factoryFresh.pass = QStringLiteral("0");
+    QVERIFY2(CheckPass(factoryFresh, named), qPrintable(hint));
     QVERIFY(ok()->isDefault());
     QVERIFY(edit()->hasFocus());
 

@@ -95,6 +95,11 @@ void TEngine::TmrStop()
 
 void TEngine::AnswerService(AnswerKind _ans)
 {
+    // Every engine's decoding ends here, so the tap sees the outcome the
+    // link gets (a serial checksum is checked only while decoding).
+    static const QMetaMethod endedSignal = QMetaMethod::fromSignal(&TEngine::requestEnded);
+    if (isSignalConnected(endedSignal))
+        emit requestEnded(_ans, roundTripUs);
     if (Order)
         Order(_ans);
 }
@@ -122,9 +127,7 @@ void TEngine::EndRequest(AnswerKind outcome)
     outstanding = false;
     Tmr->stop();
     qCDebug(lcComm) << "outcome" << AnswerKindName(outcome);
-    static const QMetaMethod endedSignal = QMetaMethod::fromSignal(&TEngine::requestEnded);
-    if (isSignalConnected(endedSignal))
-        emit requestEnded(outcome, requestClock.nsecsElapsed() / 1000);
+    roundTripUs = requestClock.nsecsElapsed() / 1000;
     if (entryDepth > 0) {
         const quint64 seq = requestSeq;
         QMetaObject::invokeMethod(

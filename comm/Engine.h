@@ -116,7 +116,8 @@ protected:
     virtual void SendFrame() = 0;
     // The reply timer expired: ansNoAns unless the engine says otherwise.
     virtual void TmrStop();
-    // Decodes the reply for the outcome and calls Order; only EndRequest calls it.
+    // Decodes the reply for the outcome and calls Order; only EndRequest calls
+    // it. Overrides end by calling the base, which announces requestEnded.
     virtual void AnswerService(AnswerKind _ans);
     // The longest time one exchange can take; bounds WaitUntilBusy.
     virtual int LongestExchangeMs() const;
@@ -171,4 +172,5 @@ private:
     int entryDepth = 0;
     bool waitingUntilIdle = false;
     QElapsedTimer requestClock; // since the outstanding request began
+    qint64 roundTripUs = 0;     // of the request that ended last
 };

@@ -194,9 +194,11 @@ void ConnectionDoctor::startSerial()
     }
     addLine(Tr("Port %1 istnieje").arg(location));
     if (::access(QFile::encodeName(location).constData(), R_OK | W_OK) != 0 && errno == EACCES) {
-        addLine(Tr("Brak uprawnień do portu %1: użytkownik musi należeć do grupy %2 "
-                   "(sudo usermod -aG %2 $USER, potem ponowne zalogowanie)")
-                    .arg(location, DeviceFileGroup(location)));
+        const QString group = DeviceFileGroup(location);
+        addLine(Tr("Brak uprawnień do portu %1: użytkownik musi należeć do grupy %2")
+                    .arg(location, group));
+        addLine(Tr("Dodaj go poleceniem: sudo usermod -aG %1 $USER, potem zaloguj się ponownie")
+                    .arg(group));
         finish(DoctorVerdict::PortDenied);
         return;
     }
@@ -250,7 +252,7 @@ void ConnectionDoctor::probeNext()
                 finish(DoctorVerdict::PortMissing);
                 return;
             case PortOpenFailure::Kind::Other:
-                addLine(Tr("Błąd otwarcia portu: ") + failure->systemText);
+                addLine(Tr("Błąd otwarcia portu") + QStringLiteral(": ") + failure->systemText);
                 finish(DoctorVerdict::PortFailed);
                 return;
             }
@@ -283,19 +285,18 @@ void ConnectionDoctor::onProbeAnswer(int outcome)
         return;
     }
     if (const auto code = ReplyExceptionCode(tEngineType::etCOM, engine_->FrameIn.tab)) {
-        addLine(Tr("Urządzenie pod adresem %1, %2 bit/s odpowiada wyjątkiem %3 na odczyt "
-                   "rejestru identyfikatora %4: sprawdź adres rejestru (200 dla starszych "
-                   "urządzeń)")
+        addLine(Tr("Adres %1, %2 bit/s: wyjątek %3 na odczyt identyfikatora (rejestr %4)")
                     .arg(probe.address)
                     .arg(probe.baud)
                     .arg(*code)
                     .arg(profile_.idRej));
+        addLine(Tr("Sprawdź adres rejestru identyfikatora (200 dla starszych urządzeń)"));
         report_.found = DoctorFinding{probe.address, probe.baud, 0, {}};
         finish(DoctorVerdict::Exception);
         return;
     }
     if (answer == AnswerKind::ansNoPort) {
-        addLine(Tr("Błąd otwarcia portu: ") + engine_->eMsg);
+        addLine(Tr("Błąd otwarcia portu") + QStringLiteral(": ") + engine_->eMsg);
         finish(DoctorVerdict::PortFailed);
         return;
     }

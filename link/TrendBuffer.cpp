@@ -12,6 +12,8 @@ namespace {
 // 32-bit kinds): no measurement, and a channel the instrument hides.
 constexpr quint16 kNoMeasurement = 31999;
 constexpr quint16 kHiddenChannel = 30999;
+// The slice number of a point that only breaks the line.
+constexpr qint64 kBreakSlice = -1;
 
 } // namespace
 
@@ -53,6 +55,7 @@ void TrendBuffer::Reset(int channels)
 {
     series_.assign(std::size_t(std::max(channels, 0)), {});
     latestMs_ = 0;
+    lastIntervalMs_ = 0;
 }
 
 qint64 TrendBuffer::SliceMs() const
@@ -62,6 +65,17 @@ qint64 TrendBuffer::SliceMs() const
 
 void TrendBuffer::Append(qint64 atMs, const QVector<std::optional<double>>& values)
 {
+    if (latestMs_ > 0) {
+        const qint64 interval = atMs - latestMs_;
+        // The first interval sets the pace: there is nothing to compare it with.
+        if (lastIntervalMs_ > 0 && interval > std::max(kMinBreakMs, 3 * lastIntervalMs_)) {
+            // A point of its own that holds no number breaks the line.
+            for (std::deque<Slot>& slices : series_)
+                slices.push_back({latestMs_ + 1, kBreakSlice, 0, 0});
+        } else {
+            lastIntervalMs_ = interval;
+        }
+    }
     const qint64 slice = atMs / SliceMs();
     for (std::size_t c = 0; c < series_.size(); ++c) {
         const std::optional<double> value =
@@ -83,30 +97,8 @@ void TrendBuffer::SetSpanMs(qint64 spanMs)
     spanMs = std::clamp(spanMs, kMinSpanMs, kMaxSpanMs);
     if (spanMs == spanMs_)
         return;
-    const bool narrower = spanMs < spanMs_;
     spanMs_ = spanMs;
-    if (narrower) {
-        DropOlderThan(latestMs_ - spanMs_);
-        Remerge();
-    }
-}
-
-void TrendBuffer::Remerge()
-{
-    const qint64 sliceMs = SliceMs();
-    for (std::deque<Slot>& slices : series_) {
-        std::deque<Slot> merged;
-        for (const Slot& s : slices) {
-            const qint64 slice = s.atMs / sliceMs;
-            if (merged.empty() || merged.back().slice != slice) {
-                merged.push_back({s.atMs, slice, s.sum, s.numbers});
-            } else {
-                merged.back().sum += s.sum;
-                merged.back().numbers += s.numbers;
-            }
-        }
-        slices.swap(merged);
-    }
+    DropOlderThan(latestMs_ - spanMs_);
 }
 
 void TrendBuffer::DropOlderThan(qint64 limitMs)

@@ -7,9 +7,13 @@
 // point holding their mean, and points older than S are dropped. A value
 // the instrument marks as not a number (no measurement "----", a hidden
 // channel's four blanks, "High", "Low") is a gap, never a zero: a point
-// whose sweeps were all gaps is a gap. Narrowing the window merges what is
-// kept; widening it keeps what there is and goes on at the coarser step
-// (nothing older than the narrower window was kept).
+// whose sweeps were all gaps is a gap. Sweeps far apart (the link paused for
+// a parameter read, the instrument silent for a while: more than
+// kMinBreakMs and three times the interval before) are not joined by a
+// line either. Changing the window keeps the points there are: a narrower
+// one drops what falls outside it, a wider one goes on at its coarser step
+// (nothing older than the narrower window was kept); either way a channel
+// holds at most twice kMaxPoints.
 #pragma once
 
 #include <QString>
@@ -41,6 +45,7 @@ public:
     static constexpr int kMaxPoints = 2000;
     static constexpr qint64 kMinSpanMs = 60'000;
     static constexpr qint64 kMaxSpanMs = 24 * 3'600'000LL;
+    static constexpr qint64 kMinBreakMs = 5'000;
 
     explicit TrendBuffer(qint64 spanMs = kMinSpanMs);
 
@@ -69,11 +74,11 @@ private:
         int numbers = 0;
     };
     qint64 SliceMs() const;
-    void Remerge();
     void DropOlderThan(qint64 limitMs);
     static TrendPoint PointOf(const Slot& slot);
 
     qint64 spanMs_;
     qint64 latestMs_ = 0;
+    qint64 lastIntervalMs_ = 0;
     std::deque<std::deque<Slot>> series_;
 };

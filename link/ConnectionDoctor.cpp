@@ -314,8 +314,14 @@ void ConnectionDoctor::onIdentified(int typeCode, int address, int baud)
         finish(DoctorVerdict::UnknownType);
         return;
     }
-    if (profile_.engine == 0)
+    if (profile_.engine == 0) {
         addLine(Tr("Znaleziono %1 pod adresem %2, %3 bit/s").arg(typeName).arg(address).arg(baud));
+        if (address != profile_.adrModbus || baud != profile_.baud)
+            addLine(Tr("Konfiguracja %1 podaje adres %2, %3 bit/s")
+                        .arg(profile_.section)
+                        .arg(profile_.adrModbus)
+                        .arg(profile_.baud));
+    }
     else
         addLine(Tr("Znaleziono %1 (kod typu %2)").arg(typeName).arg(typeCode));
     finish(DoctorVerdict::Found);

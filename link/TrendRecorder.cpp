@@ -19,6 +19,10 @@ void TrendRecorder::onMeasurementRowsChanged(int channelIndex)
     channels_ = TrendChannelIndexes(link_.channel());
     buffer_.Reset(int(channels_.size()));
     emit channelsChanged();
+    if (csv_.IsOpen()) {
+        csv_.Close();
+        emit recordingEnded();
+    }
 }
 
 void TrendRecorder::onMeasStep()

@@ -4,7 +4,8 @@
 // buffer and, while recording, one row into the CSV file.
 //
 // The buffer follows the instrument: a new description (another
-// instrument, a reconnect) starts it anew with its channels.
+// instrument, a reconnect) starts it anew with its channels, and ends a
+// recording whose columns were the last description's.
 #pragma once
 
 #include "link/MeasurementCsv.h"
@@ -48,6 +49,9 @@ signals:
     void sweepStored();
     // Recording stopped by itself: the file could not be written.
     void recordingFailed(const QString& reason);
+    // Recording stopped because another description was loaded: the file's
+    // columns are the last instrument's.
+    void recordingEnded();
 
 private:
     void onMeasurementRowsChanged(int channelIndex);

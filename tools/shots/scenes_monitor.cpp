@@ -60,14 +60,17 @@ DELVO_SHOT_SCENE("monitor-trend")
     int sweeps = 0;
     QObject::connect(link.get(), &TDeviceNet::UM_MeasStep, [&] { sweeps += CompleteSweeps(*link); });
     TrendWindow window(*link, nullptr);
-    window.resize(920, 560);
+    window.resize(1000, 600);
     window.show();
     if (!PlugIn(*link, profile, shot.dataFolder() + QStringLiteral("device.ini"), 300)) {
         shot.failure = QStringLiteral("connect to DT416T");
         return false;
     }
-    window.StartRecording(shot.dataFolder() + QStringLiteral("CFG/trend.csv"));
     bool ok = shot.waitFor([&] { return sweeps >= 25; }, 30000);
+    if (!window.StartRecording(shot.dataFolder() + QStringLiteral("trend.csv"))) {
+        shot.failure = QStringLiteral("recording could not start");
+        return false;
+    }
     // The instrument falls silent for a while: the line breaks there.
     sim->freeze();
     shot.settle(7000);
@@ -88,8 +91,8 @@ DELVO_SHOT_SCENE("monitor-traffic")
     SimProcess* sim = shot.startSim({QStringLiteral("--type"), QStringLiteral("DT408"),
                                      QStringLiteral("--pty"), QStringLiteral("--seed"),
                                      QStringLiteral("5"), QStringLiteral("--drop"),
-                                     QStringLiteral("0.08"), QStringLiteral("--exception-at"),
-                                     QStringLiteral("4")});
+                                     QStringLiteral("0.05"), QStringLiteral("--exception-at"),
+                                     QStringLiteral("103")});
     if (!sim)
         return false;
     auto link = Link(shot);

@@ -335,5 +335,9 @@
         <source>  doctor KONFIGURACJA             diagnostyka połączenia: port, adres, prędkość</source>
         <translation>  doctor PROFILE                  connection diagnosis: port, address, speed</translation>
     </message>
+    <message>
+        <source>Konfiguracja %1 podaje adres %2, %3 bit/s</source>
+        <translation>Profile %1 says address %2, %3 bit/s</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSaveFile>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,11 +75,6 @@ TrafficWindow::TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, Q
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionResizeMode(TrafficModel::Meaning, QHeaderView::Stretch);
-    table_->setColumnWidth(TrafficModel::Time, 100);
-    table_->setColumnWidth(TrafficModel::Direction, 40);
-    table_->setColumnWidth(TrafficModel::Bytes, 260);
-    table_->setColumnWidth(TrafficModel::Outcome, 130);
-    table_->setColumnWidth(TrafficModel::RoundTrip, 110);
     table_->setWordWrap(false);
     layout->addWidget(table_, 1);
 
@@ -87,6 +84,10 @@ TrafficWindow::TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, Q
     layout->addWidget(countersLabel_);
 
     connect(&tap, &TrafficTap::record, this, &TrafficWindow::onRecord);
+    counterRefresh_ = new QTimer(this);
+    counterRefresh_->setInterval(kCounterRefreshMs);
+    connect(counterRefresh_, &QTimer::timeout, this, &TrafficWindow::RefreshCounters);
+    counterRefresh_->start();
     connect(clearButton_, &QToolButton::clicked, model_, &TrafficModel::Clear);
     connect(saveButton_, &QToolButton::clicked, this, &TrafficWindow::askSavePath);
     connect(filterCombo_, &QComboBox::currentIndexChanged, this, &TrafficWindow::onFilterChanged);
@@ -104,8 +105,6 @@ void TrafficWindow::onRecord(const TrafficRecord& record)
         if (atBottom)
             table_->scrollToBottom();
     }
-    if (record.kind == TrafficRecord::Kind::Reply)
-        RefreshCounters();
 }
 
 void TrafficWindow::RefreshCounters()
@@ -150,6 +149,27 @@ QString TrafficWindow::SaveTo(const QString& path) const
     return {};
 }
 
+void TrafficWindow::fitColumns()
+{
+    // Wide enough for the header and the longest usual content, measured
+    // once per language rather than over 10,000 lines.
+    const QFontMetrics fm = table_->fontMetrics();
+    const QFontMetrics fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const auto fit = [&](int column, int contentWidth) {
+        const QString header = model_->headerData(column, Qt::Horizontal).toString();
+        table_->setColumnWidth(column, std::max(fm.horizontalAdvance(header), contentWidth) + 20);
+    };
+    fit(TrafficModel::Time, fm.horizontalAdvance(QStringLiteral("00:00:00.000")));
+    fit(TrafficModel::Direction, fm.horizontalAdvance(QStringLiteral("<-")));
+    fit(TrafficModel::Bytes, fixed.horizontalAdvance(QString(23, u'0')));
+    int outcome = 0;
+    for (const QString& text : {Tr("dobra odpowiedź"), Tr("Brak odpowiedzi"), Tr("Błąd CRC"),
+                                Tr("wyjątek"), Tr("Błędna odpowiedź"), Tr("Błąd komunikacji")})
+        outcome = std::max(outcome, fm.horizontalAdvance(text));
+    fit(TrafficModel::Outcome, outcome);
+    fit(TrafficModel::RoundTrip, fm.horizontalAdvance(QStringLiteral("1000.0 ms")));
+}
+
 void TrafficWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -178,5 +198,6 @@ void TrafficWindow::retranslate()
     table_->setAccessibleName(Tr("Monitor ruchu"));
     countersLabel_->setAccessibleName(Tr("Liczniki"));
     model_->Retranslate();
+    fitColumns();
     RefreshCounters();
 }

@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QTableView;
+class QTimer;
 class QToolButton;
 class TrafficFilter;
 class TrafficModel;
@@ -28,12 +29,14 @@ public:
     // Writes the lines the filter shows; an empty text on success, else why not.
     QString SaveTo(const QString& path) const;
     void RefreshCounters();
+    static constexpr int kCounterRefreshMs = 500;
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void retranslate();
+    void fitColumns();
     void onRecord(const TrafficRecord& record);
     void onFilterChanged();
     void askSavePath();
@@ -48,4 +51,6 @@ private:
     QLabel* filterLabel_;
     QComboBox* filterCombo_;
     QLabel* countersLabel_;
+    // The counters change with every request; people read them once a second.
+    QTimer* counterRefresh_;
 };

@@ -90,7 +90,8 @@ TrendWindow::TrendWindow(TDeviceNet& link, const TinifilePlus* mainSettings, QWi
     layout->addLayout(bar);
 
     chart_->setTheme(QChart::ChartThemeDark);
-    chart_->legend()->setAlignment(Qt::AlignBottom);
+    // A column beside the plot: every channel's name stays readable.
+    chart_->legend()->setAlignment(Qt::AlignRight);
     chart_->addAxis(timeAxis_, Qt::AlignBottom);
     chart_->addAxis(valueAxis_, Qt::AlignLeft);
     timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
@@ -109,6 +110,7 @@ TrendWindow::TrendWindow(TDeviceNet& link, const TinifilePlus* mainSettings, QWi
         userMessages().ShowMessage(Tr("Błąd zapisu pliku ") + path + QStringLiteral(" - ") +
                                    reason);
     });
+    connect(recorder_, &TrendRecorder::recordingEnded, this, &TrendWindow::showRecordingState);
     connect(pauseButton_, &QToolButton::toggled, this, [this](bool paused) {
         recorder_->SetPaused(paused);
         showRecordingState();
@@ -158,21 +160,38 @@ void TrendWindow::rebuildChannels()
     }
     series_.clear();
     captions_.clear();
+    series_.resize(std::size_t(recorder_->ChannelIndexes().size()));
+    redraw();
+}
+
+void TrendWindow::refreshCaptions()
+{
+    // Names may come after the description (read from the instrument), so
+    // they are taken again with every sweep, by the panel's own rule.
     const QVector<int>& indexes = recorder_->ChannelIndexes();
     const MeasurementNames names(mainSettings_);
-    for (int c = 0; c < indexes.size(); ++c) {
-        // The panel's own rule for the name and unit of a measurement row.
-        PanelRow row{{}, {}, {}, indexes[c], PanelRows::kMeasurementKind};
-        RefreshMeasurementTexts(row, *link_.channel().data[std::size_t(indexes[c])], names);
-        captions_.append(row.Text2.isEmpty() ? row.Text0
-                                             : row.Text0 + QStringLiteral(" [") + row.Text2 + u']');
-        series_.emplace_back();
+    const TChannel& channel = link_.channel();
+    QStringList captions;
+    for (const int index : indexes) {
+        if (index >= channel.NrOfData())
+            break;
+        PanelRow row{{}, {}, {}, index, PanelRows::kMeasurementKind};
+        RefreshMeasurementTexts(row, *channel.data[std::size_t(index)], names);
+        captions.append(row.Text2.isEmpty() ? row.Text0
+                                            : row.Text0 + QStringLiteral(" [") + row.Text2 + u']');
     }
-    redraw();
+    if (captions == captions_)
+        return;
+    captions_ = captions;
+    for (std::size_t c = 0; c < series_.size(); ++c) {
+        for (QLineSeries* s : series_[c])
+            s->setName(captions_.value(int(c)));
+    }
 }
 
 void TrendWindow::redraw()
 {
+    refreshCaptions();
     const TrendBuffer& buffer = recorder_->Buffer();
     double low = INFINITY;
     double high = -INFINITY;
@@ -222,6 +241,7 @@ void TrendWindow::redraw()
     if (std::isfinite(low)) {
         const double margin = std::max((high - low) * 0.05, 0.5);
         valueAxis_->setRange(low - margin, high + margin);
+        valueAxis_->applyNiceNumbers();
     } else {
         valueAxis_->setRange(0, 1);
     }

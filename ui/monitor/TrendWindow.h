@@ -44,6 +44,7 @@ protected:
 private:
     void retranslate();
     void rebuildChannels();
+    void refreshCaptions();
     void redraw();
     void onSpanChosen();
     void onRecordClicked();

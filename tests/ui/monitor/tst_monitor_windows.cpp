@@ -224,9 +224,6 @@ void TestMonitorWindows::trafficMonitorShowsTheExchange()
         logged.append(it.next().captured(1));
     QVERIFY(shown.size() > rig.channel().NrOfData());
     QCOMPARE(shown, logged.mid(0, shown.size()));
-    auto* counterLabel = window.findChild<QLabel*>(QStringLiteral("LblTrafficCounters"));
-    QVERIFY(counterLabel->text().contains(
-        QStringLiteral("Zapytania: %1, dobre odpowiedzi: %2").arg(counters.requests).arg(counters.good)));
 
     // The filter: no time-outs in this run; every good answer with its request.
     auto* filter = window.findChild<QComboBox*>(QStringLiteral("CmbTrafficFilter"));
@@ -257,6 +254,13 @@ void TestMonitorWindows::trafficMonitorShowsTheExchange()
 
     window.findChild<QToolButton*>(QStringLiteral("BtnTrafficClear"))->click();
     QCOMPARE(model.rowCount(), 0);
+
+    // The counters go on while the lines are paused; the window shows them.
+    rig.disconnect();
+    auto* counterLabel = window.findChild<QLabel*>(QStringLiteral("LblTrafficCounters"));
+    QVERIFY(2 * counters.requests > rows + 2); // a request and its reply are two lines
+    QTRY_VERIFY(counterLabel->text().contains(
+        QStringLiteral("Zapytania: %1, dobre odpowiedzi: %2").arg(counters.requests).arg(counters.good)));
 }
 
 void TestMonitorWindows::doctorDialogFindsAndCorrects()

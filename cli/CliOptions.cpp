@@ -22,9 +22,11 @@ const char* const kUsageLines[] = {
     TrNoop("  dump KONFIGURACJA [--json]      odczyt i lista wszystkich parametrów"),
     TrNoop("  read-config KONFIGURACJA FOLDER [--overwrite]"),
     TrNoop("                                  zapis konfiguracji urządzenia do folderu"),
-    TrNoop("  write-config KONFIGURACJA FOLDER [--verify]"),
+    TrNoop("  write-config KONFIGURACJA FOLDER [--verify] [--dry-run]"),
     TrNoop("                                  zapis konfiguracji z folderu do urządzenia"),
     TrNoop("  doctor KONFIGURACJA             diagnostyka połączenia: port, adres, prędkość"),
+    TrNoop("  report KONFIGURACJA PLIK.pdf [--technician TEKST] [--note TEKST]"),
+    TrNoop("                                  raport z uruchomienia urządzenia w pliku PDF"),
     "",
     TrNoop("Opcje:"),
     TrNoop("  --data-folder FOLDER   folder danych (domyślnie jak w programie: start.ini)"),
@@ -53,7 +55,7 @@ struct CommandForm
     int positional; // arguments after the command name
 };
 
-constexpr std::array<CommandForm, 8> kCommands{{
+constexpr std::array<CommandForm, 9> kCommands{{
     {"profiles", CliCommand::Profiles, 0},
     {"types", CliCommand::Types, 0},
     {"identify", CliCommand::Identify, 1},
@@ -62,6 +64,7 @@ constexpr std::array<CommandForm, 8> kCommands{{
     {"read-config", CliCommand::ReadConfig, 2},
     {"write-config", CliCommand::WriteConfig, 2},
     {"doctor", CliCommand::Doctor, 1},
+    {"report", CliCommand::Report, 2},
 }};
 
 // Options that belong to one command only.
@@ -71,20 +74,23 @@ struct CommandOption
     CliCommand command;
 };
 
-constexpr std::array<CommandOption, 6> kCommandOptions{{
+constexpr std::array<CommandOption, 9> kCommandOptions{{
     {"sweeps", CliCommand::Monitor},
     {"csv", CliCommand::Monitor},
     {"interval", CliCommand::Monitor},
     {"json", CliCommand::Dump},
     {"overwrite", CliCommand::ReadConfig},
     {"verify", CliCommand::WriteConfig},
+    {"dry-run", CliCommand::WriteConfig},
+    {"technician", CliCommand::Report},
+    {"note", CliCommand::Report},
 }};
 
 // Options with a value, and switches.
 constexpr std::array kValueOptions{"sweeps",         "csv",           "interval",    "password",
                                    "password-file",  "log",           "data-folder", "timeout-ms",
-                                   "udp-local-port", "removable-root"};
-constexpr std::array kSwitches{"json", "verify", "overwrite"};
+                                   "udp-local-port", "removable-root", "technician", "note"};
+constexpr std::array kSwitches{"json", "verify", "overwrite", "dry-run"};
 
 std::optional<int> ParseInteger(const QString& text, int lowest, int highest)
 {
@@ -208,6 +214,9 @@ ParsedCli ParseCliArguments(const QStringList& arguments)
     options.json = parser.isSet(QStringLiteral("json"));
     options.verify = parser.isSet(QStringLiteral("verify"));
     options.overwrite = parser.isSet(QStringLiteral("overwrite"));
+    options.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    options.technician = parser.value(QStringLiteral("technician"));
+    options.note = parser.value(QStringLiteral("note"));
     if (parser.isSet(QStringLiteral("password")))
         options.password = parser.value(QStringLiteral("password"));
     options.passwordFile = parser.value(QStringLiteral("password-file"));

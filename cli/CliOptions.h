@@ -8,13 +8,23 @@
 
 #include <optional>
 
-enum class CliCommand { Profiles, Types, Identify, Monitor, Dump, ReadConfig, WriteConfig, Doctor };
+enum class CliCommand {
+    Profiles,
+    Types,
+    Identify,
+    Monitor,
+    Dump,
+    ReadConfig,
+    WriteConfig,
+    Doctor,
+    Report
+};
 
 struct CliOptions
 {
     CliCommand command = CliCommand::Profiles;
     QString profile; // every command but profiles
-    QString folder;  // read-config, write-config
+    QString folder;  // read-config, write-config; report: the PDF file
 
     std::optional<int> sweeps;     // monitor: stop after this many sweeps
     QString csvFile;               // monitor
@@ -22,6 +32,9 @@ struct CliOptions
     bool json = false;             // dump
     bool verify = false;           // write-config
     bool overwrite = false;        // read-config: replace a saved configuration
+    bool dryRun = false;           // write-config: print the review, write nothing
+    QString technician;            // report
+    QString note;                  // report
 
     // The instrument password from the command line (cli/PinSource.h says
     // where else it may come from).

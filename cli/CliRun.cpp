@@ -34,6 +34,8 @@ ExitCode RunCommand(const CliContext& context)
         return RunWriteConfig(context);
     case CliCommand::Doctor:
         return RunDoctor(context);
+    case CliCommand::Report:
+        return RunReport(context);
     }
     return ExitCode::Failure;
 }

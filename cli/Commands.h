@@ -32,6 +32,7 @@ ExitCode RunDump(const CliContext& context);
 ExitCode RunReadConfig(const CliContext& context);
 ExitCode RunWriteConfig(const CliContext& context);
 ExitCode RunDoctor(const CliContext& context);
+ExitCode RunReport(const CliContext& context);
 
 // --- shared by the commands (CommandSupport.cpp) ---------------------------------
 

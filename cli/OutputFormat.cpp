@@ -196,15 +196,6 @@ QByteArray DumpJson(const TDevice& device, std::optional<int> typeCode)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-QVector<quint16> RegisterImage(const TParametr& p)
-{
-    QVector<quint16> words;
-    const quint32 factor = p.factor > 0 ? quint32(p.factor) : 1;
-    for (int k = 0; k < p.NrOfRej(); ++k)
-        words.append(quint16(quint32(p.tval.wr[std::size_t(k)]) / factor));
-    return words;
-}
-
 QVector<WrittenParameter> ChangedRegisterParameters(const TDevice& device)
 {
     QVector<WrittenParameter> written;

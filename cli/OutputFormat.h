@@ -4,6 +4,8 @@
 // instrument (titles, values, units) appear as the codec gives them.
 #pragma once
 
+#include "link/ChangeReview.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -57,10 +59,7 @@ QByteArray DumpJson(const TDevice& device, std::optional<int> typeCode);
 // tabs inside a cell become blanks.
 QStringList AlignColumns(const QList<QStringList>& rows);
 
-// The register words a write of the parameter puts on the wire (a period
-// divided by its factor), so that what was written and what is read back
-// compare word for word.
-QVector<quint16> RegisterImage(const TParametr& p);
+// RegisterImage (the words a write puts on the wire): link/ChangeReview.h.
 
 struct WrittenParameter
 {

@@ -1,10 +1,9 @@
 // delvo-cli: the headless command-line tool on the same core as the program.
+#include "cli/CliApplication.h"
 #include "cli/CliRun.h"
-
-#include <QCoreApplication>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    return RunCli(QCoreApplication::applicationDirPath(), app.arguments().mid(1));
+    const auto app = CreateCliApplication(argc, argv);
+    return RunCli(QCoreApplication::applicationDirPath(), app->arguments().mid(1));
 }

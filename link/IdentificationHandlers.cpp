@@ -199,6 +199,11 @@ void TDeviceNet::ordChNames()
 
 bool TDeviceNet::handOverToTransfer(TChannel& c)
 {
+    if (c.break_ == ChBreak::chBrReadBack) {
+        c.break_ = ChBreak::chBrNo;
+        c.state = ChState::chParRead;
+        return true;
+    }
     if (c.break_ != ChBreak::chBrReadCfg && c.break_ != ChBreak::chBrWriteCfg)
         return false;
     TChannel& editor = channel(edCh);

@@ -16,7 +16,7 @@ enum class ChState {
     chMeas = 4,       // one read per measured value
     chWait = 5,       // sweep complete; the monitoring tick starts the next
     chRecord = 6,     // as chMeas, started by the record tick
-    chParRead = 7,    // never entered
+    chParRead = 7,    // read-back check: the written parameters and texts read again
     chParWrite = 8,   // never entered
     chCfgWrite = 9,   // one register write per request
     chReadCfg = 10,   // full parameter read
@@ -30,7 +30,8 @@ enum class ChBreak {
     chBrNo = 0,
     chBrReadCfg = 1,      // start the configuration write after the current value
     chBrWriteCfg = 2,     // start the full read after the current value
-    chBrParREadCancel = 3 // the user cancelled the full read
+    chBrParREadCancel = 3, // the user cancelled the full read
+    chBrReadBack = 4       // start the read-back check after the current value
 };
 
 enum class tEngineType { etCOM = 0, etUDP2 = 1, etTCP = 2 };

@@ -4,6 +4,8 @@
 // register down to its address).
 #include "link/TDeviceNet.h"
 
+#include "link/ChangeReview.h"
+
 #include "model/ParType.h"
 #include "util/Translate.h"
 
@@ -24,12 +26,6 @@ bool isToWrite(const TParametr& p)
     return p.changed && !p.readonly && isRegisterKind(p);
 }
 
-// Password values never reach the event log.
-bool isSecret(const TParametr& p)
-{
-    return p.typ == ParType::ptIniPass || p.Name == QLatin1String("Pass");
-}
-
 } // namespace
 
 void TDeviceNet::StartFullRead()
@@ -38,8 +34,11 @@ void TDeviceNet::StartFullRead()
     configstart = true;
     edCh = 0;
     TChannel& c = channel(edCh);
-    const bool sweepAnswerPending = Engine_->RequestOutstanding() &&
-                                    (c.state == ChState::chMeas || c.state == ChState::chRecord);
+    // A read-back check still reading hands over like a sweep.
+    const bool sweepAnswerPending =
+        Engine_->RequestOutstanding() &&
+        (c.state == ChState::chMeas || c.state == ChState::chRecord ||
+         c.state == ChState::chParRead);
     if (sweepAnswerPending) {
         // The measured value still on its way must not be taken for the
         // first parameter: the sweep hands over when it arrives.
@@ -81,7 +80,11 @@ bool TDeviceNet::StartCfgWrite(bool rtcSynchro)
         return false;
     Engine_->RTCSynchro = rtcSynchro;
     Engine_->DataToSend = c.par[std::size_t(first)]->NrOfRej();
-    if (c.state != ChState::chMeas && c.state != ChState::chRecord) {
+    lastCfgWrite_ = {};
+    // A read-back check still reading hands over like a sweep: its answer
+    // on the way must not be taken for the first write's.
+    if (c.state != ChState::chMeas && c.state != ChState::chRecord &&
+        c.state != ChState::chParRead) {
         c.akp = first;
         c.state = ChState::chCfgWrite;
     } else {
@@ -159,8 +162,10 @@ void TDeviceNet::sendCfgWriteRequest(TChannel& c)
     }
     // A request that cannot be built is never tried again: the parameter
     // is skipped and the write goes on with the next changed one.
-    if (p)
+    if (p) {
         log(Tr("Pominięto zapis parametru") + QLatin1Char(' ') + p->Name);
+        lastCfgWrite_.skipped.append(c.akp);
+    }
     if (!advanceToNextChanged(c))
         endCfgWrite(c);
     releaseAndNext();
@@ -180,8 +185,10 @@ bool TDeviceNet::advanceToNextChanged(TChannel& c)
     return false;
 }
 
-void TDeviceNet::endCfgWrite(TChannel& c)
+void TDeviceNet::endCfgWrite(TChannel& c, int stoppedAt)
 {
+    lastCfgWrite_.complete = stoppedAt < 0;
+    lastCfgWrite_.stoppedAt = stoppedAt;
     c.state = ChState::chWait;
     c.break_ = ChBreak::chBrNo;
     setBusyCursor(false);
@@ -199,7 +206,8 @@ void TDeviceNet::ordCfgWriteToDev()
             if (p->typ == ParType::ptDateTime || p->typ == ParType::ptRTC)
                 log(head + QStringLiteral(" zatwierdzona"));
             else
-                log(head + QLatin1Char('=') + (isSecret(*p) ? QStringLiteral("****") : p->vals()));
+                log(head + QLatin1Char('=') +
+                    (IsSecretParameter(*p) ? QStringLiteral("****") : p->vals()));
             if (p->typ == ParType::ptAssig)
                 c.SetAssig();
         }

@@ -337,8 +337,10 @@ void TDeviceNet::QueryService1()
         c.akp = c.passProtIndex;
         sendRead(c, c.akpar(), 1);
         break;
-    case ChState::chInpRd:
     case ChState::chParRead:
+        sendReadBackRequest(c);
+        break;
+    case ChState::chInpRd:
     case ChState::chParWrite:
         Engine_->Busy = false; // nothing leads here; do not hold the engine
         break;
@@ -398,7 +400,9 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
             log(dash + Tr("Brak odpowiedzi") + nameSuffix);
         c.Replay(Tr("Brak odpowiedzi"));
         if (s == ChState::chCfgWrite)
-            endCfgWrite(c);
+            endCfgWrite(c, c.akp);
+        else if (s == ChState::chParRead)
+            endReadBack(c, false);
         break;
     case AnswerKind::ansBadCRC:
         if (logFailure)
@@ -430,6 +434,11 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
         break;
     }
 
+    // An exception answer to a write: the instrument kept its value.
+    if (callHandler && ans != AnswerKind::ansOk && s == ChState::chCfgWrite &&
+        !lastCfgWrite_.refused.contains(c.akp))
+        lastCfgWrite_.refused.append(c.akp);
+
     const quint64 sentBefore = requestsSent;
     if (callHandler) {
         c.NoReplay = 0;
@@ -443,6 +452,7 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
         case ChState::chChNames: ordChNames(); break;
         case ChState::chPassRd: ordPassRead(); break;
         case ChState::chPassProtRd: ordPassProtRead(); break;
+        case ChState::chParRead: ordReadBack(); break;
         default:
             log(dash + Tr("nieznany stan") + nameSuffix);
             Engine_->Busy = false;
@@ -482,7 +492,12 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
             // cursor and changed marks would stay. A "no answer" has ended
             // it already, and it is told only once.
             if (c.state == ChState::chCfgWrite)
-                endCfgWrite(c);
+                endCfgWrite(c, c.akp);
+            break;
+        case ChState::chParRead:
+            // The step is given up; the check goes on with the next one.
+            if (c.state == ChState::chParRead)
+                advanceReadBack(c);
             break;
         case ChState::chMeas:
         case ChState::chRecord:

@@ -20,6 +20,7 @@
 //          |  +------- last changed register ---- chCfgWrite (one register per request,
 //          |           written / no answer            highest register first)
 //          +--main window--> chReadCfg ---last parameter / cancel / 4 failures--> chWait
+//          +--read-back check--> chParRead ---last step / no answer / write taking over--> chWait
 //
 //   disconnect from any state -> chStop. Four failures in a row in any other
 //   state -> chWait.
@@ -40,10 +41,14 @@
 #include "link/LinkTypes.h"
 #include "link/TChannel.h"
 
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Reply time-outs and the UDP answer port of the engines the link creates;
@@ -54,6 +59,44 @@ struct EngineOptions
     TcpTimeouts tcp;
     UdpTimeouts udp;
     quint16 udpLocalPort = kUdpLocalPort;
+};
+
+// How the last configuration write ended. complete: it got to its end
+// (stoppedAt -1); otherwise it stopped at table index stoppedAt (no answer,
+// or four failures), leaving that parameter and the later changed ones
+// unwritten. skipped: parameters whose request could not be built; refused:
+// parameters the instrument answered with an exception. The write goes on
+// after both, so they stay unwritten while the write still completes.
+struct CfgWriteOutcome
+{
+    bool complete = true;
+    int stoppedAt = -1;
+    QVector<int> skipped;
+    QVector<int> refused;
+};
+
+// What a read-back check reads again: parameters of the register kinds (by
+// table index, each in one request), then over a network engine the channel
+// names list and, over Modbus TCP, the group names (the text parameters).
+struct ReadBackPlan
+{
+    QVector<int> parameters;
+    bool channelNames = false;
+    bool groupNames = false;
+
+    bool Empty() const { return parameters.isEmpty() && !channelNames && !groupNames; }
+};
+
+// What it read. A parameter, or a names list, that gave no good answer
+// (refused, or given up after the retries) is missing. complete: every step
+// was tried; false when the instrument stopped answering or a
+// configuration write took over.
+struct ReadBackData
+{
+    QHash<int, QVector<quint16>> words;
+    std::optional<QStringList> channelNames;
+    std::optional<QStringList> groupNames;
+    bool complete = true;
 };
 
 class TDeviceNet : public QObject
@@ -102,6 +145,17 @@ public:
     // Starts writing every changed register-kind parameter; false when there
     // is none (nothing is sent).
     bool StartCfgWrite(bool rtcSynchro);
+    // How the last configuration write ended; read it at UM_CfgWriteEnd.
+    const CfgWriteOutcome& LastCfgWrite() const { return lastCfgWrite_; }
+
+    // Reads the plan's parameters and texts again without storing anything
+    // in the parameters, and reports them with readBackEnded. Started from
+    // a waiting or measuring channel (a sweep hands over at its next
+    // answer), also from within UM_CfgWriteEnd; false, and nothing started,
+    // while another transfer runs or for an empty plan. A configuration
+    // write started meanwhile takes over at the next answer.
+    bool StartReadBack(const ReadBackPlan& plan);
+    bool ReadBackRunning() const { return readBack_.running; }
 
     // Pausing the machine; resuming clears a Busy left by a dropped outcome.
     void setBlAsync(bool on);
@@ -136,6 +190,8 @@ signals:
     void UM_ParReadStep();
     void UM_NoDevice();
     void UM_ParReadBreak();
+    // The read-back check has ended (the channel waits again).
+    void readBackEnded(const ReadBackData& data);
     // The measurement rows of a channel were rebuilt (a description was loaded).
     void measurementRowsChanged(int channelIndex);
     // The caption of a channel's panel row changed.
@@ -174,7 +230,12 @@ private:
     void sendRead(TChannel& c, const TParametr* p, int registers);
     void sendCfgWriteRequest(TChannel& c);
     bool advanceToNextChanged(TChannel& c);
-    void endCfgWrite(TChannel& c);
+    // stoppedAt: -1 when the write got to its end.
+    void endCfgWrite(TChannel& c, int stoppedAt = -1);
+    void sendReadBackRequest(TChannel& c);
+    void ordReadBack();
+    void advanceReadBack(TChannel& c);
+    void endReadBack(TChannel& c, bool complete);
     void finishFullRead(TChannel& c, bool cancelled);
 
     // handlers of good answers
@@ -197,4 +258,14 @@ private:
     std::unique_ptr<TEngine> Engine_;
     EngineOptions options;
     quint64 requestsSent = 0;
+    CfgWriteOutcome lastCfgWrite_;
+
+    struct ReadBackRun
+    {
+        bool running = false;
+        ReadBackPlan plan;
+        int step = 0; // parameters first, then the names lists
+        ReadBackData data;
+    };
+    ReadBackRun readBack_;
 };

@@ -44,3 +44,9 @@ std::optional<uint8_t> FaultInjector::forcedException(const RegisterRequest& req
         return settings_.exceptionCode;
     return std::nullopt;
 }
+
+bool FaultInjector::keepsWord(const RegisterRequest& request) const
+{
+    return request.function == ModbusFunction::WriteSingleRegister &&
+           settings_.keepAddresses.count(request.address) > 0;
+}

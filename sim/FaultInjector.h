@@ -22,6 +22,9 @@ struct FaultSettings
     int delayMaxMs = 0;
     std::set<uint16_t> exceptionAddresses; // requests touching these are refused
     uint8_t exceptionCode = uint8_t(ExceptionCode::BadRegister);
+    // Registers that answer a write as taken but keep their word: an
+    // instrument holding a different value than the one written.
+    std::set<uint16_t> keepAddresses;
     int silentAfter = -1; // after this many requests nothing is answered; -1: never
     int closeAfter = -1;  // TCP connections are closed after this many requests; -1: never
 };
@@ -44,6 +47,8 @@ public:
     std::optional<FaultDecision> nextRequest();
     // The forced exception for a register request touching a listed address.
     std::optional<uint8_t> forcedException(const RegisterRequest& request) const;
+    // Whether the request writes a register that keeps its word.
+    bool keepsWord(const RegisterRequest& request) const;
 
     int closeAfter() const { return settings_.closeAfter; }
     int requestCount() const { return requests_; }

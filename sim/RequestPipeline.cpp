@@ -24,6 +24,12 @@ RegisterReply RequestPipeline::answer(const RegisterRequest& request)
 {
     if (const auto forced = faults_.forcedException(request))
         return RegisterReply::refused(*forced);
+    if (faults_.keepsWord(request)) {
+        // Answered as a write that was taken; the register keeps its word.
+        RegisterReply echo;
+        echo.words = {request.value};
+        return echo;
+    }
     return instrument_.handle(request);
 }
 

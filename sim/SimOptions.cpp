@@ -48,6 +48,7 @@ const UsageLine kUsage[] = {
     {"--surplus-byte FRACTION", TrNoop("część odpowiedzi z jednym bajtem nadmiarowym")},
     {"--exception-at LIST", TrNoop("adresy rejestrów odpowiadające wyjątkiem")},
     {"--exception-code N", TrNoop("kod tego wyjątku (domyślnie 1)")},
+    {"--keep-at LIST", TrNoop("adresy rejestrów, które potwierdzają zapis, lecz zachowują swoją wartość")},
     {"--silent-after N", TrNoop("brak odpowiedzi po N zapytaniach")},
     {"--close-after N", TrNoop("zamknięcie połączenia TCP po N zapytaniach")},
 };
@@ -135,7 +136,7 @@ ParsedOptions parseSimOptions(const QStringList& arguments)
     const QStringList valueOptions = {
         "data", "type", "id", "address", "id-register", "pty-link", "baud", "tcp-port", "udp-port",
         "usb-disk", "state", "lang", "seed", "drop", "delay", "corrupt-crc", "surplus-byte",
-        "exception-at", "exception-code", "silent-after", "close-after", "broken-sensor",
+        "exception-at", "exception-code", "keep-at", "silent-after", "close-after", "broken-sensor",
         "blank-channel", "pprot", "pass", "plant", "values"};
     for (const QString& name : valueOptions)
         parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
@@ -242,6 +243,10 @@ ParsedOptions parseSimOptions(const QStringList& arguments)
     list("exception-at", 0, 65535, exceptionAddresses);
     for (const int address : exceptionAddresses)
         faults.exceptionAddresses.insert(uint16_t(address));
+    std::set<int> keepAddresses;
+    list("keep-at", 0, 65535, keepAddresses);
+    for (const int address : keepAddresses)
+        faults.keepAddresses.insert(uint16_t(address));
     int exceptionCode = faults.exceptionCode;
     integer("exception-code", 1, 255, exceptionCode);
     faults.exceptionCode = uint8_t(exceptionCode);

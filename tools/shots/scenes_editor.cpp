@@ -83,11 +83,11 @@ public:
     {
         return editor->findChild<ParamTreeView*>(QStringLiteral("ParamTree"));
     }
-    ParamTreeModel* Model() const { return qobject_cast<ParamTreeModel*>(Tree()->model()); }
+    ParamTreeModel* Model() const { return Tree()->TreeModel(); }
 
     void Select(const QString& key)
     {
-        const QModelIndex row = Model()->IndexOfKey(key);
+        const QModelIndex row = Tree()->ViewIndex(Model()->IndexOfKey(key));
         Tree()->setFocus();
         Tree()->setCurrentIndex(row);
         Tree()->scrollTo(row, QAbstractItemView::PositionAtCenter);

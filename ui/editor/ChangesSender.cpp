@@ -27,8 +27,16 @@ QVector<TParametr*> ChangesSender::WriteEnded()
 {
     if (!book_.WriteRunning())
         return {};
-    // The write stopped short when registers of the parameter at akp were
-    // still to go (no answer, a request that could not be built).
-    const bool complete = !link_.Engine() || link_.Engine()->DataToSend <= 0;
-    return book_.Finish(complete, link_.channel(link_.edCh).akp);
+    const CfgWriteOutcome& outcome = link_.LastCfgWrite();
+    QVector<TParametr*> unsent = book_.Finish(outcome.complete, outcome.stoppedAt);
+    // A parameter the write skipped, or the instrument refused, did not
+    // reach it either.
+    TChannel& device = link_.channel(link_.edCh);
+    for (const int index : outcome.skipped + outcome.refused) {
+        TParametr* p = device.par[std::size_t(index)].get();
+        p->changed = true;
+        if (!unsent.contains(p))
+            unsent.append(p);
+    }
+    return unsent;
 }

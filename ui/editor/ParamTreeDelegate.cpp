@@ -1,6 +1,7 @@
 #include "ui/editor/ParamTreeDelegate.h"
 
 #include "model/TParametr.h"
+#include "ui/editor/ParamTreeFilter.h"
 #include "ui/editor/ParamTreeIcons.h"
 #include "ui/editor/ParamTreeModel.h"
 
@@ -65,9 +66,11 @@ qreal LinkX(const QTextDocument& document)
     return -1;
 }
 
-ParamTreeModel* TreeModel(const QModelIndex& index)
+// The row's parameter, also when the view shows the tree through its filter.
+const TParametr* ParameterOf(const QModelIndex& index)
 {
-    return qobject_cast<ParamTreeModel*>(const_cast<QAbstractItemModel*>(index.model()));
+    const SourceRow row = SourceRowOf(index);
+    return row.model ? row.model->Parameter(row.index) : nullptr;
 }
 
 } // namespace
@@ -178,10 +181,9 @@ QWidget* ParamTreeDelegate::createEditor(QWidget* parent, const QStyleOptionView
             line->setMaxLength(kChannelNameLength);
         else if (link->props == QLatin1String("UNIT"))
             line->setMaxLength(kChannelUnitLength);
-        else if (const ParamTreeModel* model = TreeModel(index);
-                 link->props == QLatin1String("string") && model && model->Parameter(index) &&
-                 model->Parameter(index)->size > 0)
-            line->setMaxLength(model->Parameter(index)->size);
+        else if (const TParametr* p = ParameterOf(index);
+                 link->props == QLatin1String("string") && p && p->size > 0)
+            line->setMaxLength(p->size);
         editor = line;
     }
     if (editor) {
@@ -208,7 +210,8 @@ void ParamTreeDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 void ParamTreeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                      const QModelIndex& index) const
 {
-    auto* tree = qobject_cast<ParamTreeModel*>(model);
+    Q_UNUSED(model); // the view's model may be the filter: values go to the tree model
+    ParamTreeModel* tree = SourceRowOf(index).model;
     const auto link = ParamMarkup::FindValueLink(index.data(ParamTreeModel::MarkupRole).toString());
     if (!tree || !link)
         return;

@@ -1,6 +1,8 @@
 #include "ui/editor/ParamTreeView.h"
 
 #include "ui/editor/ParamTreeDelegate.h"
+#include "ui/editor/ParamTreeFilter.h"
+#include "ui/editor/ParamTreeModel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +24,25 @@ ParamTreeView::ParamTreeView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setExpandsOnDoubleClick(true);
+}
+
+void ParamTreeView::SetTreeModel(ParamTreeModel* model)
+{
+    treeModel_ = model;
+    if (!filter_)
+        filter_ = new ParamTreeFilter(this);
+    filter_->setSourceModel(model);
+    setModel(filter_);
+}
+
+QModelIndex ParamTreeView::ViewIndex(const QModelIndex& treeIndex) const
+{
+    return filter_ ? filter_->mapFromSource(treeIndex) : treeIndex;
+}
+
+QModelIndex ParamTreeView::TreeIndex(const QModelIndex& viewIndex) const
+{
+    return SourceRowOf(viewIndex).index;
 }
 
 QStyleOptionViewItem ParamTreeView::OptionFor(const QModelIndex& index) const

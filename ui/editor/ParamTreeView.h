@@ -8,6 +8,8 @@
 #include <QTreeView>
 
 class ParamTreeDelegate;
+class ParamTreeFilter;
+class ParamTreeModel;
 
 class ParamTreeView : public QTreeView
 {
@@ -17,6 +19,13 @@ public:
     explicit ParamTreeView(QWidget* parent = nullptr);
 
     ParamTreeDelegate* Delegate() const { return delegate_; }
+    // Shows the tree model through the search filter (ParamTreeFilter).
+    void SetTreeModel(ParamTreeModel* model);
+    ParamTreeModel* TreeModel() const { return treeModel_; }
+    ParamTreeFilter* Filter() const { return filter_; }
+    // Indexes of the tree model and of the view, one into the other.
+    QModelIndex ViewIndex(const QModelIndex& treeIndex) const;
+    QModelIndex TreeIndex(const QModelIndex& viewIndex) const;
     // Where the value of the row is shown, in global coordinates.
     QRect ValueRectOnScreen(const QModelIndex& index) const;
     // The key of the value link at pos (viewport coordinates), empty for none.
@@ -36,4 +45,6 @@ private:
     QStyleOptionViewItem OptionFor(const QModelIndex& index) const;
 
     ParamTreeDelegate* delegate_;
+    ParamTreeModel* treeModel_ = nullptr;
+    ParamTreeFilter* filter_ = nullptr;
 };

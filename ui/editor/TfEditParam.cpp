@@ -6,12 +6,16 @@
 #include "model/ConfigFolder.h"
 #include "ui/common/WidgetPlacedWindow.h"
 #include "ui/dialogs/TfIDinfo.h"
+#include "model/OfflineConfig.h"
 #include "ui/editor/ConfigFolderPicker.h"
+#include "ui/editor/EditorFilterBar.h"
 #include "ui/editor/ParamEditRules.h"
 #include "ui/editor/ParamMarkup.h"
 #include "ui/editor/ParamTreeBuilder.h"
 #include "ui/editor/ParamTreeModel.h"
 #include "ui/editor/ParamTreeView.h"
+#include "ui/editor/ReadBackPanel.h"
+#include "ui/editor/SafeSend.h"
 #include "ui/editor/TMyDateTimePicker.h"
 #include "ui/editor/TMyIPEdit.h"
 #include "ui/editor/TMyTimePick.h"
@@ -22,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,10 +69,12 @@ void ShowFileError(const TIniError& error)
 
 } // namespace
 
-TfEditParam::TfEditParam(TDeviceNet& link, AppSettings& settings, QWidget* parent)
-    : QDialog(parent), link_(link), settings_(settings), sender_(link)
+TfEditParam::TfEditParam(TDeviceNet& link, AppSettings& settings, QWidget* parent, bool offline)
+    : QDialog(parent), link_(link), settings_(settings), offline_(offline), sender_(link)
 {
     setObjectName(kWindowName);
+    // Before anything is edited: the values as read.
+    safe_ = new SafeSend(link_, settings_, *this, offline_);
     CreateControls();
     FormCreate();
 }
@@ -110,7 +117,17 @@ void TfEditParam::CreateControls()
     model_ = new ParamTreeModel(this);
     ParamTree = new ParamTreeView(this);
     ParamTree->setObjectName(QStringLiteral("ParamTree"));
-    ParamTree->setModel(model_);
+    ParamTree->SetTreeModel(model_);
+
+    toolBar3_ = new QToolBar(this);
+    filterBar_ = new EditorFilterBar(*ParamTree, this);
+    toolBar3_->addWidget(filterBar_);
+    toolBar3_->addSeparator();
+    BtnRollback = NewButton(this, QStringLiteral("BtnRollback"));
+    BtnReport = NewButton(this, QStringLiteral("BtnReport"));
+    toolBar3_->addWidget(BtnRollback);
+    toolBar3_->addWidget(BtnReport);
+    layout->addWidget(toolBar3_);
     QPalette palette = ParamTree->palette();
     palette.setColor(QPalette::Base, kTreeBackground);
     palette.setColor(QPalette::Text, kTreeText);
@@ -118,6 +135,7 @@ void TfEditParam::CreateControls()
     palette.setColor(QPalette::HighlightedText, kTreeText);
     ParamTree->setPalette(palette);
     layout->addWidget(ParamTree, 1);
+    layout->addWidget(safe_->Panel());
 
     setTabOrder(ParamTree, BtnOk);
     setTabOrder(BtnOk, ToolButton5);
@@ -128,6 +146,10 @@ void TfEditParam::CreateControls()
     setTabOrder(UstawMin, UstawMax);
     setTabOrder(UstawMax, UstawFirm);
     setTabOrder(UstawFirm, ChBxSynchro);
+    setTabOrder(ChBxSynchro, filterBar_->SearchLine());
+    setTabOrder(filterBar_->SearchLine(), filterBar_->ChangedOnlyBox());
+    setTabOrder(filterBar_->ChangedOnlyBox(), BtnRollback);
+    setTabOrder(BtnRollback, BtnReport);
 
     connect(BtnOk, &QToolButton::clicked, this, &TfEditParam::BtnOkClick);
     connect(ToolButton5, &QToolButton::clicked, this, &TfEditParam::ToolButton5Click);
@@ -138,9 +160,15 @@ void TfEditParam::CreateControls()
     connect(UstawMax, &QToolButton::clicked, this, &TfEditParam::UstawMaxClick);
     connect(UstawFirm, &QToolButton::clicked, this, &TfEditParam::UstawFirmClick);
     connect(ChBxSynchro, &QCheckBox::clicked, this, &TfEditParam::ChBxSynchroClick);
-    connect(ParamTree, &ParamTreeView::valueLinkActivated, this, &TfEditParam::ValueLinkActivated);
+    connect(ParamTree, &ParamTreeView::valueLinkActivated, this,
+            [this](const QModelIndex& index) { ValueLinkActivated(ParamTree->TreeIndex(index)); });
     connect(ParamTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { Ustawdomyslne(current); });
+            [this](const QModelIndex& current) { Ustawdomyslne(ParamTree->TreeIndex(current)); });
+    connect(BtnRollback, &QToolButton::clicked, safe_, &SafeSend::OpenSnapshots);
+    connect(BtnReport, &QToolButton::clicked, safe_, &SafeSend::OpenReport);
+    connect(safe_, &SafeSend::confirmed, this, &TfEditParam::SendNow);
+    connect(safe_, &SafeSend::readBackSettled, this, &TfEditParam::ReadBackSettled);
+    connect(safe_, &SafeSend::folderChosen, this, &TfEditParam::LoadSavedConfiguration);
     // An editor's result is taken after the editor has closed, so a message
     // about a bad value never meets an editor still open.
     connect(
@@ -163,13 +191,16 @@ void TfEditParam::FormCreate()
     }
     ParamInit();
     BtnOk->setEnabled(false);
+    BtnRollback->setEnabled(!offline_);
     Ustawdomyslne({});
     BindClockBox();
 }
 
 void TfEditParam::Retranslate()
 {
-    setWindowTitle(Tr("Edycja parametrów"));
+    setWindowTitle(offline_ ? Tr("Edycja parametrów") + QStringLiteral(" (") +
+                                  Tr("bez urządzenia") + u')'
+                            : Tr("Edycja parametrów"));
     QString used;
     const auto caption = [&used](QToolButton* button, const char* text, const char* hint) {
         const QString plain = Tr(text);
@@ -192,6 +223,13 @@ void TfEditParam::Retranslate()
     ChBxSynchro->setAccessibleName(synchro);
     ChBxSynchro->setToolTip(Tr("Synchronizuj czas wewnętrzny urządzenia z komputerem"));
     ParamTree->setAccessibleName(Tr("Edycja parametrów"));
+    caption(BtnRollback, TrNoop("Przywróć poprzednią konfigurację"),
+            TrNoop("Wczytaj zapisany wcześniej stan urządzenia albo konfigurację z folderu"));
+    caption(BtnReport, TrNoop("Raport z uruchomienia"),
+            TrNoop("Zapisz raport z uruchomienia urządzenia w pliku PDF"));
+    filterBar_->Retranslate(used);
+    if (offline_)
+        BtnOk->setToolTip(Tr("Konfiguracja bez urządzenia: wysyłanie niedostępne"));
 }
 
 void TfEditParam::ParamInit()
@@ -220,6 +258,8 @@ void TfEditParam::showEvent(QShowEvent* event)
 
 void TfEditParam::ShowIdNotice()
 {
+    if (offline_)
+        return; // the notice is about the instrument's own address
     TinifilePlus* ini = settings_.MainSettings();
     if (!ini || !ini->ReadBool(SettingsKeys::Konfiguracja, SettingsKeys::IDinfo, true))
         return;
@@ -255,7 +295,7 @@ void TfEditParam::changeEvent(QEvent* event)
         ParamInit();
         for (const QString& key : red)
             model_->MarkChanged(model_->IndexOfKey(key));
-        Ustawdomyslne(ParamTree->currentIndex());
+        Ustawdomyslne(SelectedNode());
     }
     QDialog::changeEvent(event);
 }
@@ -269,7 +309,7 @@ TChannel& TfEditParam::Device() const
 
 QModelIndex TfEditParam::SelectedNode() const
 {
-    return ParamTree->currentIndex();
+    return ParamTree->TreeIndex(ParamTree->currentIndex());
 }
 
 TParametr* TfEditParam::SelectedParameter() const
@@ -300,16 +340,16 @@ void TfEditParam::Ustawdomyslne(const QModelIndex& node)
 void TfEditParam::ValueLinkActivated(const QModelIndex& node)
 {
     const QString markup = model_->Markup(node);
-    ParamTree->setCurrentIndex(node);
+    ParamTree->setCurrentIndex(ParamTree->ViewIndex(node));
     Ustawdomyslne(node);
     const auto link = ParamMarkup::FindValueLink(markup);
     if (!link || !ParamMarkup::IsEditable(markup))
         return;
     if (link->cls == QLatin1String("CUSTOM"))
-        ParamTreeParamCustomEdit(node, ParamTree->ValueRectOnScreen(node), link->props, link->value,
-                                 link->key);
+        ParamTreeParamCustomEdit(node, ParamTree->ValueRectOnScreen(ParamTree->ViewIndex(node)),
+                                 link->props, link->value, link->key);
     else
-        ParamTree->EditInPlace(node);
+        ParamTree->EditInPlace(ParamTree->ViewIndex(node));
 }
 
 void TfEditParam::ParamTreeParamCustomEdit(const QModelIndex& node, const QRect& editRect,
@@ -396,7 +436,7 @@ void TfEditParam::NoteEdited(TParametr* p)
 // the button waits for the write's end.
 void TfEditParam::EnableSend()
 {
-    if (!sender_.Busy())
+    if (!sender_.Busy() && !offline_)
         BtnOk->setEnabled(true);
 }
 
@@ -449,6 +489,8 @@ void TfEditParam::BtnAllFirmClick()
     // clang-format on
     if (!userMessages().AskYesNo(Tr("Przywrócenie wartości firmowych"), question))
         return;
+    if (!safe_->SnapshotBeforeFactoryRestore())
+        return;
     const BusyCursorScope busy;
     const auto restored = ParamEditRules::RestoreFactoryValues(Device());
     for (const auto& shown : restored.channelTexts)
@@ -480,13 +522,22 @@ void TfEditParam::ChBxSynchroClick(bool checked)
     }
 }
 
+// The review comes first; SendNow follows when the user confirms it.
 void TfEditParam::BtnOkClick()
+{
+    if (sender_.Busy() || safe_->Busy() || offline_)
+        return;
+    safe_->Review(ChBxSynchro->isChecked() && clockIndex_ >= 0);
+}
+
+void TfEditParam::SendNow()
 {
     if (sender_.Busy())
         return;
     userMessages().SetBusyCursor();
     BtnOk->setEnabled(false);
     const auto outcome = sender_.Send(ChBxSynchro->isChecked() && clockIndex_ >= 0);
+    safe_->Sent(outcome);
     if (outcome == ChangesSender::Outcome::NamesFailed) {
         userMessages().SetNormalCursor();
         EnableSend();
@@ -559,13 +610,42 @@ void TfEditParam::SaveConfigurationTo(const QString& folder)
         return;
     }
     StoreConfigFolder(folder);
+    if (offline_) {
+        // Saved is what an offline edit ends with: nothing is left unsent.
+        device.ClearChanged();
+        model_->MarkSent([](const TParametr*) { return true; });
+        safe_->TakeCurrentAsRead();
+    }
+}
+
+void TfEditParam::ReadBackSettled(const QVector<TParametr*>& marked)
+{
+    QSet<const TParametr*> differing(marked.cbegin(), marked.cend());
+    model_->MarkChangedWhere(
+        [&differing](const TParametr* p) { return differing.contains(p); });
+    if (!marked.isEmpty())
+        EnableSend();
 }
 
 void TfEditParam::ReadConfigurationFrom(const QString& folder)
 {
     TChannel& device = Device();
     const BusyCursorScope busy;
-    const ConfigFolderReadResult result = ReadConfigFolder(device, folder, device.name);
+    ShowFolderRead(ReadConfigFolder(device, folder, device.name), folder, true);
+}
+
+// A snapshot, or a folder saved for an instrument of this type, found by
+// its type rather than by the profile's name.
+void TfEditParam::LoadSavedConfiguration(const QString& folder)
+{
+    const BusyCursorScope busy;
+    ShowFolderRead(LoadConfigFolderInto(Device(), folder), folder, false);
+}
+
+void TfEditParam::ShowFolderRead(const ConfigFolderReadResult& result, const QString& folder,
+                                 bool storeFolder)
+{
+    TChannel& device = Device();
     if (result.status == ConfigFolderReadStatus::NoConfiguration)
         return;
     for (const TreeValue& shown : result.treeValues)
@@ -580,7 +660,8 @@ void TfEditParam::ReadConfigurationFrom(const QString& folder)
     }
     ParamTree->setUpdatesEnabled(false);
     if (result.status == ConfigFolderReadStatus::Read) {
-        StoreConfigFolder(folder);
+        if (storeFolder)
+            StoreConfigFolder(folder);
         EnableSend();
         ParChange2({});
     } else {

@@ -16,6 +16,14 @@
 // Opened by the main window with open() after the full parameter read; it
 // ends with finished(), refusing to close while the user keeps unsent changes
 // (the question "Nie zostały zatwierdzone zmiany parametrów...").
+//
+// Around sending (SafeSend): "Zatwierdź zmiany" shows the review first and
+// sends after the user confirms, a snapshot is saved before a send and
+// before a factory restore, the read-back check's result shows under the
+// tree; "Przywróć poprzednią konfigurację" loads a snapshot, "Raport z
+// uruchomienia" writes the commissioning report. The search line and
+// "Tylko zmienione" filter the tree. Offline (a configuration folder edited
+// without an instrument) nothing can be sent; "Zapisz do pliku" saves.
 #pragma once
 
 #include "ui/editor/ChangesSender.h"
@@ -28,6 +36,9 @@
 
 class AppSettings;
 class CustomParamEditor;
+class EditorFilterBar;
+class SafeSend;
+struct ConfigFolderReadResult;
 class ParamTreeModel;
 class ParamTreeView;
 class QAction;
@@ -43,7 +54,10 @@ class TfEditParam : public QDialog
     Q_OBJECT
 
 public:
-    TfEditParam(TDeviceNet& link, AppSettings& settings, QWidget* parent = nullptr);
+    // offline: the link's instrument is a configuration folder opened
+    // without an instrument (OfflineEditing); sending is disabled.
+    TfEditParam(TDeviceNet& link, AppSettings& settings, QWidget* parent = nullptr,
+                bool offline = false);
     ~TfEditParam() override;
 
     // Closing goes through the close guard whatever asks for it (Zamknij,
@@ -83,6 +97,7 @@ private:
     void UstawFirmClick();
     void BtnAllFirmClick();
     void BtnOkClick();
+    void SendNow();
     void ChBxSynchroClick(bool checked);
     void ToolButton5Click();
     void BtnSaveToFileCFGClick();
@@ -90,6 +105,10 @@ private:
     void OpenFolderPicker(void (TfEditParam::*chosen)(const QString&));
     void SaveConfigurationTo(const QString& folder);
     void ReadConfigurationFrom(const QString& folder);
+    void LoadSavedConfiguration(const QString& folder);
+    void ShowFolderRead(const ConfigFolderReadResult& result, const QString& folder,
+                        bool storeFolder);
+    void ReadBackSettled(const QVector<TParametr*>& marked);
     void StoreConfigFolder(const QString& folder);
     void CfgWriteEnded();
 
@@ -118,6 +137,12 @@ private:
     QToolButton* UstawFirm = nullptr;
     QCheckBox* ChBxSynchro = nullptr;
     QAction* synchroAction_ = nullptr;
+    QToolBar* toolBar3_ = nullptr;
+    EditorFilterBar* filterBar_ = nullptr;
+    QToolButton* BtnRollback = nullptr;
+    QToolButton* BtnReport = nullptr;
+    SafeSend* safe_ = nullptr;
+    bool offline_ = false;
 
     // The "Ustaw" captions with their mnemonics, before " = " and a value.
     QString minCaption_;

@@ -9,6 +9,7 @@
 #include "ui/common/WidgetPlacedWindow.h"
 #include "ui/dialogs/TfKonfiguracja.h"
 #include "ui/dialogs/TfPassCheck.h"
+#include "ui/editor/OfflineEditing.h"
 #include "ui/main/ParameterReadFlow.h"
 #include "ui/monitor/MonitorTools.h"
 #include "ui/panel/PanelModel.h"
@@ -115,6 +116,7 @@ void TfMain::createControls()
     BtnPlugOut = addToolButton(connectionBar_, "BtnPlugOut", QStringLiteral("disconnect"));
     connectionBar_->addSeparator();
     BtnParametry = addToolButton(connectionBar_, "BtnParametry", QStringLiteral("parameters"));
+    BtnOffline = addToolButton(connectionBar_, "BtnOffline", QStringLiteral("offline-config"));
     connectionBar_->addSeparator();
     BtnOpcjeP = addToolButton(connectionBar_, "BtnOpcjeP", QStringLiteral("options"));
     ToolButton3 = addToolButton(connectionBar_, "ToolButton3", QStringLiteral("help"));
@@ -130,6 +132,7 @@ void TfMain::createControls()
     connect(BtnPlugOut, &QToolButton::clicked, this, &TfMain::PlugOut);
     connect(BtnParametry, &QToolButton::clicked, this, &TfMain::BtnParametryClick);
     connect(BtnOpcjeP, &QToolButton::clicked, this, &TfMain::BtnOpcjePClick);
+    connect(BtnOffline, &QToolButton::clicked, this, &TfMain::BtnOfflineClick);
     connect(ToolButton3, &QToolButton::clicked, this, &TfMain::ToolButton3Click);
     retranslate();
 }
@@ -397,6 +400,11 @@ void TfMain::BtnOpcjePClick()
     dialog->open();
 }
 
+void TfMain::BtnOfflineClick()
+{
+    OfflineEditing::Start(settings_, *this);
+}
+
 void TfMain::ToolButton3Click()
 {
     const QString manual =
@@ -477,6 +485,8 @@ void TfMain::retranslate()
     setCaption(BtnPlugIn, Tr("Połącz"), Tr("Podłącz urządzenie"));
     setCaption(BtnPlugOut, Tr("Odłącz"), Tr("Odłącz urządzenie"));
     setCaption(BtnParametry, Tr("Parametry"), Tr("Edycja parametrów"));
+    setCaption(BtnOffline, Tr("Bez urządzenia"),
+               Tr("Edytuj zapisaną konfigurację bez podłączonego urządzenia"));
     setCaption(BtnOpcjeP, Tr("Opcje programu"), Tr("Opcje programu"));
     setCaption(ToolButton3, Tr("Pomoc"));
 }

@@ -90,6 +90,7 @@ private:
 
     // the other buttons
     void BtnOpcjePClick();
+    void BtnOfflineClick();
     void ToolButton3Click();
 
     // the link's notifications
@@ -115,6 +116,7 @@ private:
     QToolButton* BtnPlugIn = nullptr;
     QToolButton* BtnPlugOut = nullptr;
     QToolButton* BtnParametry = nullptr;
+    QToolButton* BtnOffline = nullptr; // a configuration folder edited without an instrument
     QToolButton* BtnOpcjeP = nullptr;
     QToolButton* ToolButton3 = nullptr;
     PanelModel* panelModel_ = nullptr;

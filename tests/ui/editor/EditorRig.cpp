@@ -2,6 +2,7 @@
 
 #include "link/ParameterTexts.h"
 #include "model/RemovableDrives.h"
+#include "ui/editor/ChangeReviewDialog.h"
 #include "ui/editor/ParamTreeModel.h"
 #include "ui/editor/ParamTreeView.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -87,7 +89,7 @@ ParamTreeView* EditorRig::Tree() const
 
 ParamTreeModel* EditorRig::Model() const
 {
-    return qobject_cast<ParamTreeModel*>(Tree()->model());
+    return Tree()->TreeModel();
 }
 
 QToolButton* EditorRig::Button(const QString& objectName) const
@@ -102,7 +104,8 @@ QCheckBox* EditorRig::SynchroBox() const
 
 QModelIndex EditorRig::Select(const QString& key)
 {
-    const QModelIndex index = Model()->IndexOfKey(key);
+    // The view shows the tree through its search filter.
+    const QModelIndex index = Tree()->ViewIndex(Model()->IndexOfKey(key));
     Tree()->setFocus();
     Tree()->setCurrentIndex(index);
     Tree()->scrollTo(index);
@@ -142,6 +145,20 @@ void EditorRig::Click(const QString& objectName)
 {
     QTest::mouseClick(Button(objectName), Qt::LeftButton);
     Settle();
+    // A send shows its review first; the user sends what it lists.
+    if (objectName == QLatin1String("BtnOk"))
+        ConfirmReview();
+}
+
+bool EditorRig::ConfirmReview()
+{
+    auto* review = editor->findChild<ChangeReviewDialog*>();
+    if (!review || !review->isVisible())
+        return false;
+    QTest::mouseClick(review->findChild<QPushButton*>(QStringLiteral("BtnReviewSend")),
+                      Qt::LeftButton);
+    Settle();
+    return true;
 }
 
 void EditorRig::Settle()

@@ -40,7 +40,8 @@ public:
     QCheckBox* SynchroBox() const;
 
     // --- driving it as a user would ------------------------------------------------
-    // Selects the row of the key (arrows reach it as well).
+    // Selects the row of the key (arrows reach it as well); the row's index
+    // in the view.
     QModelIndex Select(const QString& key);
     // Enter on the row, the text typed into the in-place editor, Enter.
     bool TypeValue(const QString& key, const QString& text);
@@ -48,8 +49,11 @@ public:
     bool ChooseItem(const QString& key, const QString& item);
     // Enter on a custom row: the popup editor that opened (nullptr for none).
     template <typename Popup> Popup* OpenPopup(const QString& key);
-    // Presses a button and lets the queued result of an edit be taken.
+    // Presses a button and lets the queued result of an edit be taken; a
+    // press of "Zatwierdź zmiany" also confirms the review it opens.
     void Click(const QString& objectName);
+    // "Wyślij" in an open review; false when none is open.
+    bool ConfirmReview();
     // Waits until the editor has taken the edits made so far.
     void Settle();
 

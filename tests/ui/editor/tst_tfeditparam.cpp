@@ -147,7 +147,8 @@ void TestTfEditParam::opensWithTheInstrumentsTree()
     // arrows move between the rows and the buttons follow the row
     e.Select(QStringLiteral("Hi1"));
     QTest::keyClick(e.Tree(), Qt::Key_Down);
-    QCOMPARE(e.Tree()->currentIndex(), e.Model()->IndexOfKey(QStringLiteral("Corr1")));
+    QCOMPARE(e.Tree()->TreeIndex(e.Tree()->currentIndex()),
+             e.Model()->IndexOfKey(QStringLiteral("Corr1")));
     QVERIFY(e.Button(QStringLiteral("UstawMax"))->isEnabled());
     QCOMPARE(e.Button(QStringLiteral("UstawMax"))->accessibleName(),
              QStringLiteral("Ustaw maksimum = ") + e.Par(QStringLiteral("Corr1"))->maxs());
@@ -648,8 +649,12 @@ void TestTfEditParam::namesFileFailingPartWayStopsTheSend()
     {
         const FileSizeLimit limit(before.size() / 2);
         QVERIFY(limit.active());
+        // The full disk stops the snapshot taken before a send too; the
+        // user sends without it.
+        e.rig.messages.setNextAnswer(true);
         e.Click(QStringLiteral("BtnOk"));
     }
+    QCOMPARE(e.rig.messages.questions.size(), 1);
     QCOMPARE(e.rig.messages.messages.size(), 1);
     QVERIFY(e.rig.messages.messages[0].startsWith(namesFile));
     QCOMPARE(TextFiles::readBytes(namesFile).value_or(QByteArray()), before);

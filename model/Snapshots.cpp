@@ -1,0 +1,257 @@
+#include "model/Snapshots.h"
+
+#include "model/ConfigFolder.h"
+#include "model/DeviceValues.h"
+#include "model/OfflineConfig.h"
+#include "model/TDevice.h"
+#include "util/TextFiles.h"
+#include "util/TinifilePlus.h"
+#include "util/Translate.h"
+#include "util/UserMessages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("Snapshot");
+const QString kInstrumentKey = QStringLiteral("Instrument");
+const QString kTypeKey = QStringLiteral("Type");
+const QString kTimeKey = QStringLiteral("Time");
+const QString kReasonKey = QStringLiteral("Reason");
+const QString kReasonSend = QStringLiteral("send");
+const QString kReasonFactory = QStringLiteral("factory");
+const QString kPartSuffix = QStringLiteral(".part");
+constexpr int kSafeNameLength = 60;
+
+// Messages of a folder read are not shown while snapshots are compared: a
+// list that pops up a box per snapshot would be of no use.
+class QuietMessages : public UserMessages
+{
+public:
+    QuietMessages() : previous_(userMessages()) { setUserMessages(this); }
+    ~QuietMessages() override { setUserMessages(&previous_); }
+    QuietMessages(const QuietMessages&) = delete;
+    QuietMessages& operator=(const QuietMessages&) = delete;
+
+    void ShowMessage(const QString&) override {}
+    bool AskYesNo(const QString&, const QString&) override { return false; }
+    void SetBusyCursor() override {}
+    void SetNormalCursor() override {}
+
+private:
+    UserMessages& previous_;
+};
+
+// The files of a snapshot folder that hold the configuration.
+QMap<QString, QByteArray> ConfigurationFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (name == QLatin1String(SnapshotStore::kInfoFile))
+            continue;
+        files.insert(name, TextFiles::readBytes(dir.filePath(name)).value_or(QByteArray()));
+    }
+    return files;
+}
+
+std::optional<SnapshotInfo> ReadInfo(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QLatin1String(SnapshotStore::kInfoFile));
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    const TinifilePlus ini(path);
+    SnapshotInfo info;
+    info.folder = folder;
+    info.instrument = ini.ReadString(kSection, kInstrumentKey, QString());
+    info.type = ini.ReadString(kSection, kTypeKey, QString());
+    info.time =
+        QDateTime::fromString(ini.ReadString(kSection, kTimeKey, QString()), Qt::ISODateWithMs);
+    info.reason = ini.ReadString(kSection, kReasonKey, kReasonSend) == kReasonFactory
+                      ? SnapshotReason::BeforeFactoryRestore
+                      : SnapshotReason::BeforeSend;
+    if (info.instrument.isEmpty() || !info.time.isValid())
+        return std::nullopt;
+    return info;
+}
+
+bool SameWords(const TParametr& p, const ParameterValue& a, const ParameterValue& b)
+{
+    for (int k = 0; k < p.NrOfRej() && k < int(a.tval.wr.size()); ++k) {
+        if (a.tval.wr[std::size_t(k)] != b.tval.wr[std::size_t(k)])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString SnapshotReasonText(SnapshotReason reason)
+{
+    switch (reason) {
+    case SnapshotReason::BeforeSend:
+        return Tr("przed wysłaniem");
+    case SnapshotReason::BeforeFactoryRestore:
+        return Tr("przed przywróceniem wartości firmowych");
+    }
+    return {};
+}
+
+QString FileNameSafe(const QString& text)
+{
+    QString safe;
+    for (const QChar c : text.trimmed()) {
+        const bool kept = c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u'.';
+        safe += kept ? c : u'_';
+    }
+    safe = safe.left(kSafeNameLength).trimmed();
+    while (safe.startsWith(u'.'))
+        safe.replace(0, 1, u'_');
+    return safe.isEmpty() ? QStringLiteral("_") : safe;
+}
+
+SnapshotStore::SnapshotStore(QString root) : root_(std::move(root)) {}
+
+SnapshotStore SnapshotStore::InDataFolder(const QString& dataFolder)
+{
+    return SnapshotStore(QDir(dataFolder).filePath(QLatin1String(kFolderName)));
+}
+
+SnapshotStore::Taken SnapshotStore::Take(TDevice& device, const DeviceValues& asRead,
+                                         const QString& instrument, SnapshotReason reason,
+                                         const QDateTime& now)
+{
+    Taken taken;
+    const QString base = FileNameSafe(instrument) + u'_' + FileNameSafe(device.sNameDeviceID) +
+                         u'_' + now.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QDir root(root_);
+    if (!root.mkpath(QStringLiteral("."))) {
+        taken.error = Tr("Nie można utworzyć folderu") + QStringLiteral(": ") + root_;
+        return taken;
+    }
+    QString name = base;
+    for (int n = 2; root.exists(name) || root.exists(name + kPartSuffix); ++n)
+        name = base + u'-' + QString::number(n);
+    // Written under a temporary name and renamed when complete, so a
+    // snapshot that failed half-way is never listed.
+    const QString part = root.filePath(name + kPartSuffix);
+    const QString folder = root.filePath(name);
+    try {
+        if (!QDir().mkpath(part))
+            throw TIniError(part, Tr("Nie można utworzyć folderu"));
+        {
+            const ScopedDeviceValues values(device, asRead);
+            if (!values.Applied())
+                throw TIniError(part,
+                                Tr("Błędna ilość odebranych danych dla danego typu urządzenia"));
+            SaveConfigFolder(device, part, FileNameSafe(instrument));
+        }
+        TinifilePlus info(QDir(part).filePath(QLatin1String(kInfoFile)));
+        info.BeginUpdate();
+        info.WriteString(kSection, kInstrumentKey, instrument);
+        info.WriteString(kSection, kTypeKey, device.sNameDeviceID);
+        info.WriteString(kSection, kTimeKey, now.toString(Qt::ISODateWithMs));
+        info.WriteString(kSection, kReasonKey,
+                         reason == SnapshotReason::BeforeSend ? kReasonSend : kReasonFactory);
+        info.EndUpdate();
+    } catch (const TIniError& error) {
+        QDir(part).removeRecursively();
+        taken.error = error.fileName + QStringLiteral(": ") + error.reason;
+        return taken;
+    }
+    const QVector<SnapshotInfo> earlier = List(instrument);
+    if (!earlier.isEmpty() && earlier.first().type == device.sNameDeviceID &&
+        ConfigurationFiles(earlier.first().folder) == ConfigurationFiles(part)) {
+        QDir(part).removeRecursively();
+        taken.snapshot = earlier.first();
+        return taken;
+    }
+    if (!root.rename(name + kPartSuffix, name)) {
+        QDir(part).removeRecursively();
+        taken.error = Tr("Nie można utworzyć folderu") + QStringLiteral(": ") + folder;
+        return taken;
+    }
+    taken.snapshot = ReadInfo(folder);
+    taken.created = taken.snapshot.has_value();
+    Prune(instrument);
+    return taken;
+}
+
+QVector<SnapshotInfo> SnapshotStore::All() const
+{
+    QVector<SnapshotInfo> all;
+    const QDir root(root_);
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name.endsWith(kPartSuffix))
+            continue;
+        if (auto info = ReadInfo(root.filePath(name)))
+            all.append(*info);
+    }
+    std::stable_sort(all.begin(), all.end(), [](const SnapshotInfo& a, const SnapshotInfo& b) {
+        return a.time != b.time ? a.time > b.time : a.folder > b.folder;
+    });
+    return all;
+}
+
+QVector<SnapshotInfo> SnapshotStore::List(const QString& instrument) const
+{
+    QVector<SnapshotInfo> mine;
+    for (const SnapshotInfo& info : All()) {
+        if (info.instrument == instrument)
+            mine.append(info);
+    }
+    return mine;
+}
+
+void SnapshotStore::Prune(const QString& instrument, int keep)
+{
+    const QVector<SnapshotInfo> mine = List(instrument);
+    for (qsizetype i = std::max(keep, 0); i < mine.size(); ++i)
+        QDir(mine[i].folder).removeRecursively();
+}
+
+std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& current,
+                                        const SnapshotInfo& snapshot)
+{
+    if (!current.SameShapeAs(device))
+        return std::nullopt;
+    DeviceValues saved;
+    {
+        const ScopedDeviceValues scope(device, current);
+        const QuietMessages quiet;
+        const FolderChoice choice = ConfigurationFor(device, snapshot.folder);
+        if (choice.match != FolderMatch::Matches)
+            return std::nullopt;
+        const ConfigFolderReadResult read =
+            ReadConfigFolder(device, snapshot.folder, choice.configuration.deviceName);
+        if (read.status == ConfigFolderReadStatus::NoConfiguration ||
+            read.status == ConfigFolderReadStatus::Failed)
+            return std::nullopt;
+        saved = DeviceValues::Capture(device);
+    }
+    QStringList changed;
+    for (int i = 0; i < device.NrOfPar(); ++i) {
+        const TParametr& p = *device.par[std::size_t(i)];
+        bool differs = false;
+        if (ParKinds::ConfigFile.contains(p.typ))
+            differs = !SameWords(p, current.par[i], saved.par[i]);
+        else if (ParKinds::Ini.contains(p.typ))
+            differs = current.par[i].namesValue != saved.par[i].namesValue;
+        if (differs)
+            changed << p.title + QStringLiteral(" (") + p.Name + u')';
+    }
+    for (int i = 0; i < device.NrOfData(); ++i) {
+        if (device.chNames.isEmpty())
+            break;
+        const QString channel = Tr("Kanał") + u' ' + QString::number(i + 1) + QStringLiteral(": ");
+        if (current.data[i].title.trimmed() != saved.data[i].title.trimmed())
+            changed << channel + Tr("nazwa");
+        if (!SameUnit(device, current.data[i].munit, saved.data[i].munit))
+            changed << channel + Tr("jednostka");
+    }
+    return changed;
+}

@@ -83,7 +83,9 @@ QList<int> DoctorBaudRates(const QString& catalogueFile, const ConnectionSetting
 
 QString DeviceFileGroup(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     if (const group* g = ::getgrgid(info.st_gid))
@@ -137,10 +139,9 @@ void ConnectionDoctor::finish(DoctorVerdict verdict)
     running_ = false;
     closeTransports();
     report_.verdict = verdict;
-    report_.profileCorrectable = verdict == DoctorVerdict::Found && profile_.engine == 0 &&
-                                 report_.found &&
-                                 (report_.found->address != profile_.adrModbus ||
-                                  report_.found->baud != profile_.baud);
+    report_.profileCorrectable =
+        verdict == DoctorVerdict::Found && profile_.engine == 0 && report_.found &&
+        (report_.found->address != profile_.adrModbus || report_.found->baud != profile_.baud);
     if (verdict == DoctorVerdict::NothingAnswered)
         addLine(Tr("Nic nie odpowiedziało"));
     emit finished(report_);
@@ -321,8 +322,7 @@ void ConnectionDoctor::onIdentified(int typeCode, int address, int baud)
                         .arg(profile_.section)
                         .arg(profile_.adrModbus)
                         .arg(profile_.baud));
-    }
-    else
+    } else
         addLine(Tr("Znaleziono %1 (kod typu %2)").arg(typeName).arg(typeCode));
     finish(DoctorVerdict::Found);
 }
@@ -435,8 +435,8 @@ void ConnectionDoctor::startUdpRead()
         addLine(Tr("Brak odpowiedzi UDP z %1:%2").arg(target_.toString(), profile_.port));
         finish(DoctorVerdict::NothingAnswered);
     });
-    const QByteArray request = UdpRequestDatagram(
-        MakeFrameOut(uint8_t(profile_.adrModbus), kFunReadInputRegisters, uint16_t(profile_.idRej), 1));
+    const QByteArray request = UdpRequestDatagram(MakeFrameOut(
+        uint8_t(profile_.adrModbus), kFunReadInputRegisters, uint16_t(profile_.idRej), 1));
     timer_->start(options_.answerMs);
     if (udp_->writeDatagram(request, target_, quint16(PortNumberFromText(profile_.port))) !=
         request.size()) {

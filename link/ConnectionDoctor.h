@@ -35,10 +35,10 @@ class TEngine;
 class TinifilePlus;
 
 enum class DoctorVerdict {
-    Found,          // a known instrument answered
-    UnknownType,    // something answered with a type code the table lacks
-    Exception,      // an instrument answered the identification read with an exception
-    OtherSender,    // UDP: an answer came from another address or port
+    Found,       // a known instrument answered
+    UnknownType, // something answered with a type code the table lacks
+    Exception,   // an instrument answered the identification read with an exception
+    OtherSender, // UDP: an answer came from another address or port
     NothingAnswered,
     PortMissing,
     PortDenied,
@@ -72,9 +72,9 @@ struct DoctorReport
 
 struct DoctorOptions
 {
-    int probeReplyMs = 0;  // serial: 0 chooses by speed (two frame times and a margin)
-    int connectMs = 1500;  // Modbus TCP connect
-    int answerMs = 1000;   // Modbus TCP and UDP identification answer
+    int probeReplyMs = 0; // serial: 0 chooses by speed (two frame times and a margin)
+    int connectMs = 1500; // Modbus TCP connect
+    int answerMs = 1000;  // Modbus TCP and UDP identification answer
     quint16 udpLocalPort = 8080;
 };
 

@@ -99,7 +99,9 @@ QString DescribeReplyPdu(const Pdu& reply, quint8 requestFunction)
         return Tr("wyjątek %1: %2").arg(code).arg(ExceptionName(code));
     }
     if (reply.function == kFunWriteSingleRegister && reply.data.size() >= 4)
-        return Tr("zapisano %1 w rejestrze %2").arg(WordAt(reply.data, 2)).arg(WordAt(reply.data, 0));
+        return Tr("zapisano %1 w rejestrze %2")
+            .arg(WordAt(reply.data, 2))
+            .arg(WordAt(reply.data, 0));
     if (reply.function == kFunReadInputRegisters && !reply.data.isEmpty())
         return WordsText(reply.data, 1);
     if (requestFunction == kFunReadChNames || requestFunction == kFunReadGroupNames)

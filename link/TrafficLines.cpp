@@ -59,30 +59,43 @@ QString OutcomeText(const TrafficRecord& record)
     return {};
 }
 
-TrafficColumns ColumnsOf(const TrafficRecord& record)
+QString TimeText(const TrafficRecord& record)
 {
-    TrafficColumns c;
-    c.time = record.at.toString(QStringLiteral("HH:mm:ss.zzz"));
+    return record.at.toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+QString DirectionText(const TrafficRecord& record)
+{
     const bool out = record.kind == TrafficRecord::Kind::Request ||
                      record.kind == TrafficRecord::Kind::Unanswered;
-    c.direction = out ? QStringLiteral("->") : QStringLiteral("<-");
-    c.hex = HexBytes(record.bytes);
+    return out ? QStringLiteral("->") : QStringLiteral("<-");
+}
+
+QString MeaningText(const TrafficRecord& record)
+{
     switch (record.kind) {
     case TrafficRecord::Kind::Request:
     case TrafficRecord::Kind::Unanswered:
-        c.meaning = DescribeRequestBytes(record.transport, record.bytes);
-        break;
+        return DescribeRequestBytes(record.transport, record.bytes);
     case TrafficRecord::Kind::Reply:
-        c.meaning = DescribeReplyBytes(record.transport, record.bytes, record.request);
-        c.roundTrip = QLocale().toString(double(record.roundTripUs) / 1000.0, 'f', 1) +
-                      QStringLiteral(" ms");
-        break;
+        return DescribeReplyBytes(record.transport, record.bytes, record.request);
     case TrafficRecord::Kind::Ignored:
-        c.meaning = Tr("bajty poza zapytaniem");
-        break;
+        return Tr("bajty poza zapytaniem");
     }
-    c.outcome = OutcomeText(record);
-    return c;
+    return {};
+}
+
+QString RoundTripText(const TrafficRecord& record)
+{
+    if (record.kind != TrafficRecord::Kind::Reply)
+        return {};
+    return QLocale().toString(double(record.roundTripUs) / 1000.0, 'f', 1) + QStringLiteral(" ms");
+}
+
+TrafficColumns ColumnsOf(const TrafficRecord& record)
+{
+    return {TimeText(record),    DirectionText(record), HexBytes(record.bytes),
+            MeaningText(record), OutcomeText(record),   RoundTripText(record)};
 }
 
 QString TrafficLineText(const TrafficRecord& record)

@@ -21,6 +21,11 @@ struct TrafficColumns
 // The class of a Reply record (Ignored records: Ignored; the rest: None).
 TrafficClass ClassOf(const TrafficRecord& record);
 TrafficColumns ColumnsOf(const TrafficRecord& record);
+// The columns one at a time, for a view that asks cell by cell.
+QString TimeText(const TrafficRecord& record);
+QString DirectionText(const TrafficRecord& record);
+QString MeaningText(const TrafficRecord& record);
+QString RoundTripText(const TrafficRecord& record);
 // The columns separated by tabs, for the saved file.
 QString TrafficLineText(const TrafficRecord& record);
 // The outcome as the monitor names it (translated).

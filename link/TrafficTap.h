@@ -29,9 +29,9 @@ class TEngine;
 struct TrafficRecord
 {
     enum class Kind {
-        Request, // bytes went out as a request
-        Reply,   // a request ended: bytes are what came back for it (maybe none)
-        Ignored, // bytes arrived that the engine did not take for a request
+        Request,    // bytes went out as a request
+        Reply,      // a request ended: bytes are what came back for it (maybe none)
+        Ignored,    // bytes arrived that the engine did not take for a request
         Unanswered, // bytes went out outside a request (a names write)
     };
     Kind kind = Kind::Request;
@@ -39,7 +39,7 @@ struct TrafficRecord
     tEngineType transport = tEngineType::etCOM;
     QDateTime at;
     QByteArray bytes;
-    QByteArray request; // Reply: what was sent, to decode the reply by
+    QByteArray request;                     // Reply: what was sent, to decode the reply by
     AnswerKind outcome = AnswerKind::ansOk; // Reply only
     qint64 roundTripUs = 0;                 // Reply only: until the last byte came, or the outcome
     std::optional<quint8> exceptionCode;    // Reply only: the reply is a Modbus exception answer

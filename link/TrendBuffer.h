@@ -34,7 +34,7 @@ QVector<int> TrendChannelIndexes(const TDevice& device);
 
 struct TrendPoint
 {
-    qint64 atMs = 0;   // the slice's first sweep, ms since the epoch
+    qint64 atMs = 0;    // the slice's first sweep, ms since the epoch
     double value = NAN; // NaN: a gap
     bool IsGap() const { return std::isnan(value); }
 };

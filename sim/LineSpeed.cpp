@@ -7,7 +7,9 @@
 
 std::optional<int> LineSpeedOf(int fd)
 {
-    struct termios2 settings {};
+    struct termios2 settings
+    {
+    };
     if (fd < 0 || ::ioctl(fd, TCGETS2, &settings) != 0)
         return std::nullopt;
     return int(settings.c_ospeed);

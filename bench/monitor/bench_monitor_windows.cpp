@@ -3,7 +3,10 @@
 // showing a generated 64-channel instrument (delvo-sim over loopback Modbus
 // TCP) polled every 300 ms, by default for ten minutes.
 //
-//   bench_monitor_windows [SECONDS] [CHANNELS]     (defaults 600 and 64)
+//   bench_monitor_windows [SECONDS] [CHANNELS] [WINDOWS]
+//
+// defaults 600, 64 and "both"; WINDOWS "trend" or "traffic" opens one only,
+// to tell their costs apart.
 //
 // The main window is the real one, connected through "Połącz"; the two
 // windows are opened through its "Wykres" and "Ruch" buttons. The figures
@@ -12,6 +15,7 @@
 // should stay flat after the first minute, when the one-minute trend window
 // has filled and the traffic monitor holds its 10,000 lines.
 #include "GeneratedInstrument.h"
+#include "link/TrendRecorder.h"
 #include "support/RecordingMessages.h"
 #include "support/SimProcess.h"
 #include "ui/common/DarkStyle.h"
@@ -70,6 +74,9 @@ int main(int argc, char* argv[])
     const int seconds = argc > 1 ? std::max(5, QByteArray(argv[1]).toInt()) : 600;
     const int channels = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 64;
     const int step = std::min(60, seconds);
+    const QByteArray windows = argc > 3 ? QByteArray(argv[3]) : QByteArray("both");
+    const bool withTrend = windows != "traffic";
+    const bool withTraffic = windows != "trend";
     QTextStream out(stdout);
 
     QTemporaryDir root;
@@ -92,8 +99,10 @@ int main(int argc, char* argv[])
         out << "delvo-sim: " << sim.error() << Qt::endl;
         return 1;
     }
-    WriteFile(bin + QStringLiteral("start.ini"), "[options]\r\nDelvoFolder=" + data.toUtf8() + "\r\n");
-    WriteFile(data + QStringLiteral("CFG/DelvoCFG.ini"), "[Konfiguracja]\r\nLang=pl\r\nOkresM=300\r\n");
+    WriteFile(bin + QStringLiteral("start.ini"),
+              "[options]\r\nDelvoFolder=" + data.toUtf8() + "\r\n");
+    WriteFile(data + QStringLiteral("CFG/DelvoCFG.ini"),
+              "[Konfiguracja]\r\nLang=pl\r\nOkresM=300\r\n");
     WriteFile(data + QStringLiteral("device.ini"),
               "[Bench]\r\nType=" + instrument.typeName.toUtf8() +
                   "\r\nEngine=2\r\nRejID=1\r\nIP=127.0.0.1\r\nPort=" +
@@ -112,16 +121,18 @@ int main(int argc, char* argv[])
         out << "the instrument did not answer: " << messages.messages.join(u'|') << Qt::endl;
         return 1;
     }
-    window.findChild<QAbstractButton*>(QStringLiteral("BtnTrend"))->click();
-    window.findChild<QAbstractButton*>(QStringLiteral("BtnTraffic"))->click();
+    if (withTrend)
+        window.findChild<QAbstractButton*>(QStringLiteral("BtnTrend"))->click();
+    if (withTraffic)
+        window.findChild<QAbstractButton*>(QStringLiteral("BtnTraffic"))->click();
     auto* trend = window.findChild<TrendWindow*>();
     auto* traffic = window.findChild<TrafficWindow*>();
-    if (!trend || !traffic) {
+    if ((withTrend && !trend) || (withTraffic && !traffic)) {
         out << "the trend and traffic windows did not open" << Qt::endl;
         return 1;
     }
-    out << channels << " channels polled every " << window.Link()->TmrM->interval()
-        << " ms for " << seconds << " s, trend and traffic monitor open" << Qt::endl;
+    out << channels << " channels polled every " << window.Link()->TmrM->interval() << " ms for "
+        << seconds << " s, open: " << windows << Qt::endl;
 
     const double cpuAtStart = CpuSeconds();
     const int stepsAtStart = steps.count();
@@ -137,12 +148,13 @@ int main(int argc, char* argv[])
         if (elapsed == step)
             firstMinute = rss;
         highest = std::max(highest, rss);
-        out << QStringLiteral("%1 s: %2 MB resident, %3 % of a core, %4 trend points, %5 traffic lines")
+        out << QStringLiteral(
+                   "%1 s: %2 MB resident, %3 % of a core, %4 trend points, %5 traffic lines")
                    .arg(clock.elapsed() / 1000)
                    .arg(rss, 0, 'f', 1)
                    .arg(100.0 * (cpu - cpuBefore) / step, 0, 'f', 2)
-                   .arg(trend->Recorder().Buffer().PointCount())
-                   .arg(traffic->Model().rowCount())
+                   .arg(trend ? trend->Recorder().Buffer().PointCount() : 0)
+                   .arg(traffic ? traffic->Model().rowCount() : 0)
             << Qt::endl;
         cpuBefore = cpu;
     }

@@ -4,10 +4,8 @@
 // on, a silent UDP port, UDP answers from another sender and an answer with
 // a type code the identification table lacks; the profile correction; the
 // group that owns a device file.
-#include "support/RecordingMessages.h"
 #include "support/SimProcess.h"
 
-#include "comm/ModbusTcpFrames.h"
 #include "link/ConnectionDoctor.h"
 #include "util/TinifilePlus.h"
 
@@ -110,7 +108,9 @@ void TestConnectionDoctor::findsTheInstrumentAtAnotherAddressAndSpeed()
     QCOMPARE(report.found->baud, 38400);
     QCOMPARE(report.found->typeName, QStringLiteral("DT408"));
     QVERIFY(report.profileCorrectable);
-    QCOMPARE(report.lines.last(), QStringLiteral("Znaleziono DT408 pod adresem 3, 38400 bit/s"));
+    QCOMPARE(report.lines.mid(report.lines.size() - 2),
+             (QStringList{QStringLiteral("Znaleziono DT408 pod adresem 3, 38400 bit/s"),
+                          QStringLiteral("Konfiguracja Piec podaje adres 1, 9600 bit/s")}));
     // It stopped at the answer: addresses 1 and 2 at every speed, then 3.
     QVERIFY(!progress.isEmpty());
     QVERIFY(progress.last().at(0).toInt() < 3 * 7);
@@ -138,14 +138,14 @@ void TestConnectionDoctor::networkVerdicts_data()
                                                    "nie nasłuchuje na tym porcie";
     QTest::newRow("tcp answer with an unknown type code")
         << "tcp-unknown" << DoctorVerdict::UnknownType << "Odpowiedź z nieznanym kodem typu 999";
-    QTest::newRow("tcp instrument") << "tcp-sim" << DoctorVerdict::Found
-                                    << "Znaleziono DT416T (kod typu ";
-    QTest::newRow("udp port that stays silent") << "udp-silent" << DoctorVerdict::NothingAnswered
-                                                << "Nic nie odpowiedziało";
-    QTest::newRow("udp answer from another port") << "udp-other" << DoctorVerdict::OtherSender
-                                                  << "Odpowiedź z innego adresu";
-    QTest::newRow("udp instrument") << "udp-sim" << DoctorVerdict::Found
-                                    << "Znaleziono DA404E (kod typu ";
+    QTest::newRow("tcp instrument")
+        << "tcp-sim" << DoctorVerdict::Found << "Znaleziono DT416T (kod typu ";
+    QTest::newRow("udp port that stays silent")
+        << "udp-silent" << DoctorVerdict::NothingAnswered << "Nic nie odpowiedziało";
+    QTest::newRow("udp answer from another port")
+        << "udp-other" << DoctorVerdict::OtherSender << "Odpowiedź z innego adresu";
+    QTest::newRow("udp instrument")
+        << "udp-sim" << DoctorVerdict::Found << "Znaleziono DA404E (kod typu ";
 }
 
 void TestConnectionDoctor::networkVerdicts()
@@ -168,14 +168,16 @@ void TestConnectionDoctor::networkVerdicts()
             connect(socket, &QTcpSocket::readyRead, socket, [socket] {
                 socket->readAll();
                 // Unit 0, function 4, two bytes: the type code 999.
-                socket->write(QByteArray::fromHex("000000000005000402") + QByteArray("\x03\xE7", 2));
+                socket->write(QByteArray::fromHex("000000000005000402") +
+                              QByteArray("\x03\xE7", 2));
             });
         });
         profile = NetworkProfile(2, tcpServer.serverPort());
     } else if (peer == QLatin1String("tcp-sim") || peer == QLatin1String("udp-sim")) {
         const bool udp = peer == QLatin1String("udp-sim");
         QVERIFY2(sim.start({QStringLiteral("--data"), QStringLiteral(DELVO_DATA_DIR),
-                            QStringLiteral("--type"), udp ? QStringLiteral("DA404E") : QStringLiteral("DT416T"),
+                            QStringLiteral("--type"),
+                            udp ? QStringLiteral("DA404E") : QStringLiteral("DT416T"),
                             udp ? QStringLiteral("--udp-port") : QStringLiteral("--tcp-port"),
                             QStringLiteral("0")}),
                  qPrintable(sim.error()));
@@ -196,8 +198,8 @@ void TestConnectionDoctor::networkVerdicts()
     ConnectionDoctor doctor(profile, kDeviceCfg, {}, FastOptions());
     const DoctorReport report = RunDoctor(doctor);
     QCOMPARE(report.verdict, verdict);
-    const QString expected = lastLine.contains(QStringLiteral("%1")) ? lastLine.arg(profile.port)
-                                                                      : lastLine;
+    const QString expected =
+        lastLine.contains(QStringLiteral("%1")) ? lastLine.arg(profile.port) : lastLine;
     QVERIFY2(!report.lines.isEmpty() && report.lines.last().startsWith(expected),
              qPrintable(report.lines.join(u'\n')));
     QCOMPARE(SomethingAnswered(report.verdict),
@@ -210,18 +212,22 @@ void TestConnectionDoctor::correctsTheProfileInOneWrite()
     const QString path = dir.filePath(QStringLiteral("device.ini"));
     {
         TinifilePlus profiles(path);
-        profiles.WriteString(QStringLiteral("Piec"), QStringLiteral("Type"), QStringLiteral("DT408"));
+        profiles.WriteString(QStringLiteral("Piec"), QStringLiteral("Type"),
+                             QStringLiteral("DT408"));
         profiles.WriteInteger(QStringLiteral("Piec"), QStringLiteral("Baud"), 9600);
         profiles.WriteInteger(QStringLiteral("Piec"), QStringLiteral("adrModbus"), 1);
-        profiles.WriteString(QStringLiteral("Inny"), QStringLiteral("Type"), QStringLiteral("DR102"));
+        profiles.WriteString(QStringLiteral("Inny"), QStringLiteral("Type"),
+                             QStringLiteral("DR102"));
     }
     TinifilePlus profiles(path);
-    QCOMPARE(CorrectProfile(profiles, QStringLiteral("Piec"), DoctorFinding{3, 38400, 408, "DT408"}),
-             QString());
+    QCOMPARE(
+        CorrectProfile(profiles, QStringLiteral("Piec"), DoctorFinding{3, 38400, 408, "DT408"}),
+        QString());
     const TinifilePlus reread(path);
     QCOMPARE(reread.ReadInteger(QStringLiteral("Piec"), QStringLiteral("Baud"), 0), 38400);
     QCOMPARE(reread.ReadInteger(QStringLiteral("Piec"), QStringLiteral("adrModbus"), 0), 3);
-    QCOMPARE(reread.ReadString(QStringLiteral("Piec"), QStringLiteral("Type"), {}), QStringLiteral("DT408"));
+    QCOMPARE(reread.ReadString(QStringLiteral("Piec"), QStringLiteral("Type"), {}),
+             QStringLiteral("DT408"));
     QCOMPARE(reread.ReadSections(), (QStringList{QStringLiteral("Piec"), QStringLiteral("Inny")}));
 }
 

@@ -119,22 +119,25 @@ void TestTraffic::describesFrames_data()
                               << Hex("00000000000701040400010002")
                               << "odczyt 2 rejestrów od adresu 2, urządzenie 1"
                               << "wartości: 1 2";
-    QTest::newRow("tcp exception") << tcp << Hex("000000000006010400020001")
-                                   << Hex("000000000003018401")
-                                   << "odczyt 1 rejestrów od adresu 2, urządzenie 1"
-                                   << "wyjątek 1: nieznany lub niezapisywalny rejestr";
-    QTest::newRow("tcp names read") << tcp << Hex("000000000006016800010001")
-                                    << Hex("0000000000000168000005") + QByteArray("a\nb\nc")
-                                    << "odczyt nazw kanałów" << "nazwy (5 bajtów)";
+    QTest::newRow("tcp exception")
+        << tcp << Hex("000000000006010400020001") << Hex("000000000003018401")
+        << "odczyt 1 rejestrów od adresu 2, urządzenie 1"
+        << "wyjątek 1: nieznany lub niezapisywalny rejestr";
+    QTest::newRow("tcp names read")
+        << tcp << Hex("000000000006016800010001")
+        << Hex("0000000000000168000005") + QByteArray("a\nb\nc") << "odczyt nazw kanałów"
+        << "nazwy (5 bajtów)";
     QTest::newRow("udp read") << udp << QByteArray("ParamRd") + Hex("010400030001000000")
                               << QByteArray("Parametr") + Hex("01040200FFFE")
                               << "odczyt 1 rejestrów od adresu 3, urządzenie 1"
                               << "wartości: 65534";
     QTest::newRow("udp names") << udp << QByteArray("NamesRd")
                                << QByteArray("ChnNames") + QByteArray("Piec\r\n")
-                               << "odczyt nazw kanałów" << "nazwy (6 bajtów)";
+                               << "odczyt nazw kanałów"
+                               << "nazwy (6 bajtów)";
     QTest::newRow("udp junk") << udp << QByteArray("Hello") << QByteArray("Something")
-                              << "nieznany datagram" << "nieznany datagram";
+                              << "nieznany datagram"
+                              << "nieznany datagram";
 }
 
 void TestTraffic::describesFrames()
@@ -159,8 +162,8 @@ void TestTraffic::exceptionAnswersAreRecognised_data()
     QTest::newRow("rtu read answer") << tEngineType::etCOM << Hex("0104020198B90A") << -1;
     QTest::newRow("tcp exception") << tEngineType::etTCP << Hex("000000000003018403") << 3;
     QTest::newRow("tcp read answer") << tEngineType::etTCP << Hex("00000000000501040200FF") << -1;
-    QTest::newRow("udp exception") << tEngineType::etUDP2 << QByteArray("Parametr") + Hex("018401")
-                                   << 1;
+    QTest::newRow("udp exception")
+        << tEngineType::etUDP2 << QByteArray("Parametr") + Hex("018401") << 1;
     QTest::newRow("udp names") << tEngineType::etUDP2 << QByteArray("ChnNames\x84\x01") << -1;
 }
 
@@ -176,7 +179,8 @@ void TestTraffic::exceptionAnswersAreRecognised()
 void TestTraffic::countersClassEveryOutcome_data()
 {
     QTest::addColumn<QList<TrafficRecord>>("records");
-    QTest::addColumn<QList<qint64>>("expected"); // requests good timeouts crc exceptions other answered
+    QTest::addColumn<QList<qint64>>(
+        "expected"); // requests good timeouts crc exceptions other answered
     QTest::addColumn<double>("meanMs");
     QTest::addColumn<double>("worstMs");
 
@@ -203,8 +207,8 @@ void TestTraffic::countersClassEveryOutcome_data()
     TrafficRecord ignored;
     ignored.kind = TrafficRecord::Kind::Ignored;
     QTest::newRow("requests and ignored bytes are not outcomes")
-        << QList<TrafficRecord>{request, ignored}
-        << QList<qint64>{0, 0, 0, 0, 0, 0, 0} << -1.0 << -1.0;
+        << QList<TrafficRecord>{request, ignored} << QList<qint64>{0, 0, 0, 0, 0, 0, 0} << -1.0
+        << -1.0;
 }
 
 void TestTraffic::countersClassEveryOutcome()
@@ -216,10 +220,10 @@ void TestTraffic::countersClassEveryOutcome()
     TrafficCounters counters;
     for (const TrafficRecord& r : records)
         counters.Count(r);
-    QCOMPARE((QList<qint64>{counters.requests, counters.good, counters.timeouts,
-                            counters.checksumErrors, counters.exceptions, counters.otherFailures,
-                            counters.answered}),
-             expected);
+    QCOMPARE(
+        (QList<qint64>{counters.requests, counters.good, counters.timeouts, counters.checksumErrors,
+                       counters.exceptions, counters.otherFailures, counters.answered}),
+        expected);
     QCOMPARE(counters.MeanRoundTripMs().value_or(-1.0), meanMs);
     QCOMPARE(counters.WorstRoundTripMs().value_or(-1.0), worstMs);
 }
@@ -240,8 +244,7 @@ void TestTraffic::tapShowsTheBytesTheSimulatorLogged()
     LinkRig rig;
     TrafficTap tap(*rig.link);
     QList<TrafficRecord> records;
-    QObject::connect(&tap, &TrafficTap::record,
-                     [&](const TrafficRecord& r) { records.append(r); });
+    QObject::connect(&tap, &TrafficTap::record, [&](const TrafficRecord& r) { records.append(r); });
     QVERIFY2(rig.startConnected(type, transport), qPrintable(rig.failure()));
     QVERIFY2(rig.waitForSweep(), qPrintable(rig.failure()));
     rig.disconnect();

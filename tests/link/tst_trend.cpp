@@ -66,10 +66,14 @@ void TestTrend::plottedValues_data()
     QTest::newRow("whole number") << MeasuredValue{ParType::ptMeasure, {215}, 0} << 215.0;
     QTest::newRow("one decimal") << MeasuredValue{ParType::ptMeasure, {215}, 1} << 21.5;
     QTest::newRow("negative word") << MeasuredValue{ParType::ptMeasure, {65526}, 1} << -1.0;
-    QTest::newRow("no measurement 31999") << MeasuredValue{ParType::ptMeasure, {31999}, 0} << qQNaN();
-    QTest::newRow("hidden channel 30999") << MeasuredValue{ParType::ptMeasure, {30999}, 0} << qQNaN();
-    QTest::newRow("above the limit: High") << MeasuredValue{ParType::ptMeasure, {30000}, 0} << qQNaN();
-    QTest::newRow("32-bit value") << MeasuredValue{ParType::ptMeasLong, {0x86A0, 0x0001}, 2} << 1000.0;
+    QTest::newRow("no measurement 31999")
+        << MeasuredValue{ParType::ptMeasure, {31999}, 0} << qQNaN();
+    QTest::newRow("hidden channel 30999")
+        << MeasuredValue{ParType::ptMeasure, {30999}, 0} << qQNaN();
+    QTest::newRow("above the limit: High")
+        << MeasuredValue{ParType::ptMeasure, {30000}, 0} << qQNaN();
+    QTest::newRow("32-bit value") << MeasuredValue{ParType::ptMeasLong, {0x86A0, 0x0001}, 2}
+                                  << 1000.0;
     QTest::newRow("32-bit hidden channel")
         << MeasuredValue{ParType::ptMeasLong, {0, 30999}, 0} << qQNaN();
     QTest::newRow("32-bit no measurement")
@@ -193,10 +197,10 @@ void TestTrend::csvFileIsUtf8WithCrLfAndCountsItsRows()
 
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
-    const QByteArray expected = QStringLiteral(
-        "time,\"Przepływ, \"\"wlot\"\" [m³/h]\",Pomiar2\r\n"
-        "2024-03-07T14:05:09.120+01:00,12.5,    \r\n"
-        "2024-03-07T14:05:09.420+01:00,12.5,    \r\n").toUtf8();
+    const QByteArray expected = QStringLiteral("time,\"Przepływ, \"\"wlot\"\" [m³/h]\",Pomiar2\r\n"
+                                               "2024-03-07T14:05:09.120+01:00,12.5,    \r\n"
+                                               "2024-03-07T14:05:09.420+01:00,12.5,    \r\n")
+                                    .toUtf8();
     QCOMPARE(written.readAll(), expected);
     QCOMPARE(file.SizeBytes(), qint64(expected.size()));
     QVERIFY(!file.Open(dir.filePath(QStringLiteral("missing/record.csv")), device).isEmpty());

@@ -31,8 +31,9 @@ EngineOptions QuickOptions()
 
 std::unique_ptr<TDeviceNet> Link(ShotRun& shot)
 {
-    return CreateProgramLink(nullptr, 300, shot.dataFolder() + QStringLiteral("devicecfg/"),
-                             [](const QString&) {}, shot.lang(), QuickOptions());
+    return CreateProgramLink(
+        nullptr, 300, shot.dataFolder() + QStringLiteral("devicecfg/"), [](const QString&) {},
+        shot.lang(), QuickOptions());
 }
 
 int CompleteSweeps(TDeviceNet& link)
@@ -45,9 +46,10 @@ int CompleteSweeps(TDeviceNet& link)
 DELVO_SHOT_SCENE("monitor-trend")
 {
     shot.makeProgramFolder();
-    SimProcess* sim = shot.startSim({QStringLiteral("--type"), QStringLiteral("DT416T"),
-                                     QStringLiteral("--plant"), kPlantFolder + QStringLiteral("DT416T.ini"),
-                                     QStringLiteral("--tcp-port"), QStringLiteral("0")});
+    SimProcess* sim =
+        shot.startSim({QStringLiteral("--type"), QStringLiteral("DT416T"),
+                       QStringLiteral("--plant"), kPlantFolder + QStringLiteral("DT416T.ini"),
+                       QStringLiteral("--tcp-port"), QStringLiteral("0")});
     if (!sim)
         return false;
     auto link = Link(shot);
@@ -58,7 +60,8 @@ DELVO_SHOT_SCENE("monitor-trend")
     profile.ip = QStringLiteral("127.0.0.1");
     profile.port = QString::number(sim->tcpPort());
     int sweeps = 0;
-    QObject::connect(link.get(), &TDeviceNet::UM_MeasStep, [&] { sweeps += CompleteSweeps(*link); });
+    QObject::connect(link.get(), &TDeviceNet::UM_MeasStep,
+                     [&] { sweeps += CompleteSweeps(*link); });
     TrendWindow window(*link, nullptr);
     window.resize(1000, 600);
     window.show();
@@ -88,11 +91,10 @@ DELVO_SHOT_SCENE("monitor-trend")
 DELVO_SHOT_SCENE("monitor-traffic")
 {
     shot.makeProgramFolder();
-    SimProcess* sim = shot.startSim({QStringLiteral("--type"), QStringLiteral("DT408"),
-                                     QStringLiteral("--pty"), QStringLiteral("--seed"),
-                                     QStringLiteral("5"), QStringLiteral("--drop"),
-                                     QStringLiteral("0.05"), QStringLiteral("--exception-at"),
-                                     QStringLiteral("103")});
+    SimProcess* sim = shot.startSim(
+        {QStringLiteral("--type"), QStringLiteral("DT408"), QStringLiteral("--pty"),
+         QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--drop"),
+         QStringLiteral("0.05"), QStringLiteral("--exception-at"), QStringLiteral("103")});
     if (!sim)
         return false;
     auto link = Link(shot);
@@ -123,10 +125,10 @@ DELVO_SHOT_SCENE("monitor-traffic")
 DELVO_SHOT_SCENE("monitor-doctor")
 {
     shot.makeProgramFolder();
-    SimProcess* sim = shot.startSim({QStringLiteral("--type"), QStringLiteral("DT408"),
-                                     QStringLiteral("--pty"), QStringLiteral("--address"),
-                                     QStringLiteral("3"), QStringLiteral("--baud"),
-                                     QStringLiteral("9600"), QStringLiteral("--strict-baud")});
+    SimProcess* sim =
+        shot.startSim({QStringLiteral("--type"), QStringLiteral("DT408"), QStringLiteral("--pty"),
+                       QStringLiteral("--address"), QStringLiteral("3"), QStringLiteral("--baud"),
+                       QStringLiteral("9600"), QStringLiteral("--strict-baud")});
     if (!sim)
         return false;
     const QString profilesFile = shot.dataFolder() + QStringLiteral("device.ini");

@@ -15,8 +15,8 @@ DoctorDialog::DoctorDialog(const ConnectionSettings& profile, TinifilePlus& prof
                            const QString& deviceCfgFolder, const QString& catalogueFile,
                            DoctorOptions options, QWidget* parent)
     : QDialog(parent), profile_(profile), profiles_(profiles),
-      doctor_(new ConnectionDoctor(profile, deviceCfgFolder, DoctorBaudRates(catalogueFile, profile),
-                                   options, this))
+      doctor_(new ConnectionDoctor(profile, deviceCfgFolder,
+                                   DoctorBaudRates(catalogueFile, profile), options, this))
 {
     setObjectName(QStringLiteral("DoctorDialog"));
     auto* layout = new QVBoxLayout(this);
@@ -99,7 +99,6 @@ void DoctorDialog::correctProfile()
                                 .arg(profile_.section)
                                 .arg(report_.found->address)
                                 .arg(report_.found->baud));
-    emit profileCorrected(profile_.section);
 }
 
 void DoctorDialog::changeEvent(QEvent* event)

@@ -29,10 +29,6 @@ public:
     void reject() override;
     bool Finished() const { return finished_; }
 
-signals:
-    // The profile was corrected: the caller reads its list again.
-    void profileCorrected(const QString& section);
-
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -68,7 +68,8 @@ MonitorTools::MonitorTools(TDeviceNet& link, AppSettings& settings, PanelModel& 
     noticeLayout->insertWidget(noticeIndex, notice_);
     connect(noticeButton_, &QPushButton::clicked, this, &MonitorTools::OpenDoctor);
 
-    connect(tap_, &TrafficTap::record, this, [this](const TrafficRecord& r) { counters_.Count(r); });
+    connect(tap_, &TrafficTap::record, this,
+            [this](const TrafficRecord& r) { counters_.Count(r); });
     counterRefresh_.setInterval(kCounterRefreshMs);
     connect(&counterRefresh_, &QTimer::timeout, this, &MonitorTools::refreshPanelCounters);
     bar->installEventFilter(this);
@@ -122,8 +123,8 @@ DoctorDialog* MonitorTools::OpenDoctor()
 {
     if (doctor_)
         return Raised(doctor_.data());
-    const auto profile =
-        ReadConnectionSettings(*settings_.ProfilesIni(), currentProfile_ ? currentProfile_() : QString());
+    const auto profile = ReadConnectionSettings(*settings_.ProfilesIni(),
+                                                currentProfile_ ? currentProfile_() : QString());
     if (!profile)
         return nullptr;
     notice_->hide();

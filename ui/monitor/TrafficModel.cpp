@@ -1,38 +1,62 @@
 #include "ui/monitor/TrafficModel.h"
 
+#include "link/TrafficDecoder.h"
 #include "util/Translate.h"
 
 #include <QColor>
 #include <QFontDatabase>
 
-void TrafficModel::Add(const TrafficRecord& record)
+TrafficModel::TrafficModel(QObject* parent)
+    : QAbstractTableModel(parent), bytesFont_(QFontDatabase::systemFont(QFontDatabase::FixedFont))
 {
-    if (lines_.size() >= std::size_t(kMaxLines)) {
-        beginRemoveRows({}, 0, 0);
-        lines_.pop_front();
-        ++firstLineNumber_;
+}
+
+void TrafficModel::Append(const std::vector<TrafficRecord>& records)
+{
+    if (records.empty())
+        return;
+    const std::size_t taken = std::min(records.size(), std::size_t(kMaxLines));
+    const auto first = records.end() - qsizetype(taken);
+    const std::size_t overflow = lines_.size() + taken > std::size_t(kMaxLines)
+                                     ? lines_.size() + taken - std::size_t(kMaxLines)
+                                     : 0;
+    if (overflow > 0) {
+        beginRemoveRows({}, 0, int(overflow) - 1);
+        lines_.erase(lines_.begin(), lines_.begin() + qsizetype(overflow));
+        firstLineNumber_ += qint64(overflow);
         endRemoveRows();
     }
-    const int row = int(lines_.size());
-    beginInsertRows({}, row, row);
-    lines_.push_back({record, ClassOf(record)});
-    endInsertRows();
-    const qint64 lineNumber = firstLineNumber_ + row;
-    if (record.kind == TrafficRecord::Kind::Request) {
-        pendingRequests_[record.exchange] = lineNumber;
-        return;
+    const int firstRow = int(lines_.size());
+    beginInsertRows({}, firstRow, firstRow + int(taken) - 1);
+    int changedFrom = firstRow;
+    int changedTo = -1;
+    for (auto it = first; it != records.end(); ++it) {
+        const TrafficRecord& record = *it;
+        const qint64 lineNumber = firstLineNumber_ + qint64(lines_.size());
+        lines_.push_back({record, ClassOf(record)});
+        if (record.kind == TrafficRecord::Kind::Request) {
+            pendingRequests_[record.exchange] = lineNumber;
+            continue;
+        }
+        if (record.kind != TrafficRecord::Kind::Reply)
+            continue;
+        const auto pending = pendingRequests_.find(record.exchange);
+        if (pending == pendingRequests_.end())
+            continue;
+        const qint64 requestRow = pending->second - firstLineNumber_;
+        pendingRequests_.erase(pending);
+        if (requestRow < 0)
+            continue;
+        lines_[std::size_t(requestRow)].cls = lines_.back().cls;
+        if (requestRow < firstRow) {
+            changedFrom = std::min(changedFrom, int(requestRow));
+            changedTo = std::max(changedTo, int(requestRow));
+        }
     }
-    if (record.kind != TrafficRecord::Kind::Reply)
-        return;
-    const auto pending = pendingRequests_.find(record.exchange);
-    if (pending == pendingRequests_.end())
-        return;
-    const qint64 requestRow = pending->second - firstLineNumber_;
-    pendingRequests_.erase(pending);
-    if (requestRow < 0)
-        return;
-    lines_[std::size_t(requestRow)].cls = lines_.back().cls;
-    emit dataChanged(index(int(requestRow), 0), index(int(requestRow), ColumnCount - 1));
+    endInsertRows();
+    // Requests of earlier batches take their reply's class: one announcement.
+    if (changedTo >= 0)
+        emit dataChanged(index(changedFrom, 0), index(changedTo, ColumnCount - 1));
 }
 
 void TrafficModel::Clear()
@@ -62,26 +86,27 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const
     if (role == ClassRole)
         return int(line.cls);
     if (role == Qt::FontRole && index.column() == Bytes)
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        return bytesFont_;
     if (role == Qt::ForegroundRole && index.column() == Outcome && line.cls != TrafficClass::Good &&
         line.cls != TrafficClass::None)
         return QColor(0xFF, 0x80, 0x80);
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+    if (role != Qt::DisplayRole)
         return {};
-    const TrafficColumns c = ColumnsOf(line.record);
+    // Only the cell asked for is made: a view asks cell by cell.
+    const TrafficRecord& r = line.record;
     switch (index.column()) {
     case Time:
-        return c.time;
+        return TimeText(r);
     case Direction:
-        return c.direction;
+        return DirectionText(r);
     case Bytes:
-        return c.hex;
+        return HexBytes(r.bytes);
     case Meaning:
-        return c.meaning;
+        return MeaningText(r);
     case Outcome:
-        return c.outcome;
+        return OutcomeText(r);
     case RoundTrip:
-        return c.roundTrip;
+        return RoundTripText(r);
     default:
         return {};
     }

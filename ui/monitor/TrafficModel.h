@@ -1,5 +1,6 @@
 // The traffic monitor's lines as a table: the newest kMaxLines records of
-// the traffic tap, formatted only when a view asks for a cell. A request
+// the traffic tap, formatted only when a view asks for a cell, taken in
+// batches (an instrument polled fast sends hundreds a second). A request
 // line takes the outcome class of its reply when the reply comes, so the
 // outcome filter shows a failed request together with its answer.
 #pragma once
@@ -7,6 +8,7 @@
 #include "link/TrafficLines.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QSortFilterProxyModel>
 
 #include <deque>
@@ -21,9 +23,10 @@ public:
     // The outcome class of a line, for the filter.
     static constexpr int ClassRole = Qt::UserRole + 1;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit TrafficModel(QObject* parent = nullptr);
 
-    void Add(const TrafficRecord& record);
+    // Appends the records in one insertion, dropping the oldest lines past kMaxLines.
+    void Append(const std::vector<TrafficRecord>& records);
     void Clear();
     const TrafficRecord& RecordAt(int row) const { return lines_[std::size_t(row)].record; }
 
@@ -40,8 +43,9 @@ private:
         TrafficRecord record;
         TrafficClass cls;
     };
+    QFont bytesFont_; // the fixed-width font of the bytes, asked for at every paint
     std::deque<Line> lines_;
-    qint64 firstLineNumber_ = 0; // lines dropped from the front so far
+    qint64 firstLineNumber_ = 0;                          // lines dropped from the front so far
     std::unordered_map<quint64, qint64> pendingRequests_; // exchange -> line number
 };
 

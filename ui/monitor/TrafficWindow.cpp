@@ -8,13 +8,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
-#include <QFontDatabase>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -72,6 +72,7 @@ TrafficWindow::TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, Q
     table_->setModel(filter_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(false);
     table_->horizontalHeader()->setSectionResizeMode(TrafficModel::Meaning, QHeaderView::Stretch);
@@ -88,7 +89,16 @@ TrafficWindow::TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, Q
     counterRefresh_->setInterval(kCounterRefreshMs);
     connect(counterRefresh_, &QTimer::timeout, this, &TrafficWindow::RefreshCounters);
     counterRefresh_->start();
-    connect(clearButton_, &QToolButton::clicked, model_, &TrafficModel::Clear);
+    lineRefresh_ = new QTimer(this);
+    lineRefresh_->setSingleShot(true);
+    lineRefresh_->setInterval(kLineRefreshMs);
+    connect(lineRefresh_, &QTimer::timeout, this, &TrafficWindow::Flush);
+    // Pausing shows what had come before the pause.
+    connect(pauseButton_, &QToolButton::toggled, this, &TrafficWindow::Flush);
+    connect(clearButton_, &QToolButton::clicked, this, [this] {
+        pending_.clear();
+        model_->Clear();
+    });
     connect(saveButton_, &QToolButton::clicked, this, &TrafficWindow::askSavePath);
     connect(filterCombo_, &QComboBox::currentIndexChanged, this, &TrafficWindow::onFilterChanged);
     resize(960, 520);
@@ -97,14 +107,26 @@ TrafficWindow::TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, Q
 
 void TrafficWindow::onRecord(const TrafficRecord& record)
 {
-    if (!pauseButton_->isChecked()) {
-        const bool atBottom = table_->verticalScrollBar() == nullptr ||
-                              table_->verticalScrollBar()->value() ==
-                                  table_->verticalScrollBar()->maximum();
-        model_->Add(record);
-        if (atBottom)
-            table_->scrollToBottom();
-    }
+    if (pauseButton_->isChecked())
+        return;
+    pending_.push_back(record);
+    if (pending_.size() > std::size_t(TrafficModel::kMaxLines))
+        pending_.erase(pending_.begin());
+    if (!lineRefresh_->isActive())
+        lineRefresh_->start();
+}
+
+void TrafficWindow::Flush()
+{
+    if (pending_.empty())
+        return;
+    const QScrollBar* bar = table_->verticalScrollBar();
+    const bool atBottom = bar->value() == bar->maximum();
+    model_->Append(pending_);
+    pending_.clear();
+    // Someone reading older lines keeps his place.
+    if (atBottom)
+        table_->scrollToBottom();
 }
 
 void TrafficWindow::RefreshCounters()
@@ -135,8 +157,9 @@ void TrafficWindow::askSavePath()
     dialog->open();
 }
 
-QString TrafficWindow::SaveTo(const QString& path) const
+QString TrafficWindow::SaveTo(const QString& path)
 {
+    Flush();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QTableView;
@@ -27,9 +29,13 @@ public:
 
     const TrafficModel& Model() const { return *model_; }
     // Writes the lines the filter shows; an empty text on success, else why not.
-    QString SaveTo(const QString& path) const;
+    QString SaveTo(const QString& path);
     void RefreshCounters();
+    // Shows the lines waiting for the next refresh now.
+    void Flush();
     static constexpr int kCounterRefreshMs = 500;
+    // Lines arrive in hundreds a second; the table takes them this often.
+    static constexpr int kLineRefreshMs = 500;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -53,4 +59,6 @@ private:
     QLabel* countersLabel_;
     // The counters change with every request; people read them once a second.
     QTimer* counterRefresh_;
+    QTimer* lineRefresh_;
+    std::vector<TrafficRecord> pending_;
 };

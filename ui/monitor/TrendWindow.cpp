@@ -17,9 +17,10 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QTimer>
 #include <QToolButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -103,7 +104,10 @@ TrendWindow::TrendWindow(TDeviceNet& link, const TinifilePlus* mainSettings, QWi
     layout->addWidget(view_, 1);
 
     connect(recorder_, &TrendRecorder::channelsChanged, this, &TrendWindow::rebuildChannels);
-    connect(recorder_, &TrendRecorder::sweepStored, this, &TrendWindow::redraw);
+    redrawTimer_ = new QTimer(this);
+    redrawTimer_->setSingleShot(true);
+    connect(redrawTimer_, &QTimer::timeout, this, &TrendWindow::redraw);
+    connect(recorder_, &TrendRecorder::sweepStored, this, &TrendWindow::onSweep);
     connect(recorder_, &TrendRecorder::recordingFailed, this, [this](const QString& reason) {
         const QString path = recorder_->Recording().Path();
         stopRecording();
@@ -189,8 +193,18 @@ void TrendWindow::refreshCaptions()
     }
 }
 
+void TrendWindow::onSweep()
+{
+    if (redrawTimer_->isActive())
+        return;
+    const qint64 since = sinceRedraw_.isValid() ? sinceRedraw_.elapsed() : kRedrawMs;
+    redrawTimer_->start(int(std::max<qint64>(0, kRedrawMs - since)));
+}
+
 void TrendWindow::redraw()
 {
+    redrawTimer_->stop();
+    sinceRedraw_.start();
     refreshCaptions();
     const TrendBuffer& buffer = recorder_->Buffer();
     double low = INFINITY;
@@ -232,8 +246,8 @@ void TrendWindow::redraw()
     }
     if (zoomed_)
         return;
-    const qint64 latest = buffer.LatestMs() > 0 ? buffer.LatestMs()
-                                                : QDateTime::currentMSecsSinceEpoch();
+    const qint64 latest =
+        buffer.LatestMs() > 0 ? buffer.LatestMs() : QDateTime::currentMSecsSinceEpoch();
     timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(latest - buffer.SpanMs()),
                         QDateTime::fromMSecsSinceEpoch(latest));
     timeAxis_->setFormat(buffer.SpanMs() > 60 * kMinute ? QStringLiteral("dd.MM HH:mm")
@@ -335,8 +349,8 @@ void TrendWindow::retranslate()
     {
         const QSignalBlocker block(spanCombo_);
         spanCombo_->clear();
-        spanCombo_->addItems({Tr("1 minuta"), Tr("10 minut"), Tr("1 godzina"), Tr("8 godzin"),
-                              Tr("1 doba")});
+        spanCombo_->addItems(
+            {Tr("1 minuta"), Tr("10 minut"), Tr("1 godzina"), Tr("8 godzin"), Tr("1 doba")});
         spanCombo_->setCurrentIndex(qMax(0, choice));
     }
     view_->setAccessibleName(Tr("Wykres pomiarów"));

@@ -6,6 +6,7 @@
 // the core's TrendRecorder; this window only draws it.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <vector>
@@ -16,6 +17,7 @@ class QComboBox;
 class QDateTimeAxis;
 class QLabel;
 class QLineSeries;
+class QTimer;
 class QToolButton;
 class QValueAxis;
 class TDeviceNet;
@@ -46,6 +48,7 @@ private:
     void rebuildChannels();
     void refreshCaptions();
     void redraw();
+    void onSweep();
     void onSpanChosen();
     void onRecordClicked();
     void stopRecording();
@@ -67,4 +70,11 @@ private:
     QStringList captions_;
     std::vector<std::vector<QLineSeries*>> series_; // per channel, one per segment
     bool zoomed_ = false;
+    // Redrawing 64 lines of 2,000 points is the window's main cost: at most
+    // once in kRedrawMs, however fast the sweeps come.
+    QTimer* redrawTimer_;
+    QElapsedTimer sinceRedraw_;
+
+public:
+    static constexpr int kRedrawMs = 1000;
 };

@@ -124,10 +124,19 @@ void TestMonitorWindows::trendPlotsWhatTheSimulatorAnswered()
     window.show();
     QVERIFY2(rig.waitForSweep() && rig.waitForSweep(), qPrintable(rig.failure()));
     QVERIFY(WaitUntilWaiting(rig));
+    rig.disconnect(); // the values stay as the last sweep stored them
 
     const TChannel& c = rig.channel();
     const QVector<int>& indexes = window.Recorder().ChannelIndexes();
     QVERIFY(indexes.size() >= 4);
+    // The window redraws at most once a second: until then the last sweep may wait.
+    const auto lastPlotted = [&](int k) {
+        const auto pieces = window.SeriesOf(k);
+        return pieces.empty() || pieces.back()->count() == 0
+                   ? qQNaN()
+                   : pieces.back()->at(pieces.back()->count() - 1).y();
+    };
+    QTRY_COMPARE(lastPlotted(0), PlottedValue(*c.data[std::size_t(indexes[0])]).value_or(qQNaN()));
     const auto sim = LastSimAnswers(rig.sim.output());
     int blank = 0;
     for (int k = 0; k < indexes.size(); ++k) {
@@ -160,7 +169,8 @@ void TestMonitorWindows::trendPlotsWhatTheSimulatorAnswered()
 void TestMonitorWindows::trendRecordsEverySweep()
 {
     LinkRig rig;
-    QVERIFY2(rig.startConnected(QStringLiteral("DT408"), Transport::Rtu), qPrintable(rig.failure()));
+    QVERIFY2(rig.startConnected(QStringLiteral("DT408"), Transport::Rtu),
+             qPrintable(rig.failure()));
     TrendWindow window(*rig.link, nullptr);
     window.show();
     QList<QStringList> stored; // the values as the link held them at each recorded sweep
@@ -186,7 +196,8 @@ void TestMonitorWindows::trendRecordsEverySweep()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.endsWith("\r\n"));
-    const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), MeasurementCsvHeader(rig.channel()));
     QCOMPARE(lines.size() - 1, stored.size());
     for (int row = 1; row < lines.size(); ++row) {
@@ -207,9 +218,11 @@ void TestMonitorWindows::trafficMonitorShowsTheExchange()
     QObject::connect(&tap, &TrafficTap::record, [&](const TrafficRecord& r) { counters.Count(r); });
     TrafficWindow window(tap, counters);
     window.show();
-    QVERIFY2(rig.startConnected(QStringLiteral("DA404E"), Transport::Udp), qPrintable(rig.failure()));
+    QVERIFY2(rig.startConnected(QStringLiteral("DA404E"), Transport::Udp),
+             qPrintable(rig.failure()));
     QVERIFY2(rig.waitForSweep(), qPrintable(rig.failure()));
     QVERIFY(WaitUntilWaiting(rig));
+    window.Flush(); // the lines the table takes at its next refresh
 
     const TrafficModel& model = window.Model();
     QStringList shown;
@@ -217,7 +230,8 @@ void TestMonitorWindows::trafficMonitorShowsTheExchange()
         if (model.RecordAt(row).kind == TrafficRecord::Kind::Request)
             shown.append(model.index(row, TrafficModel::Bytes).data().toString());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.output().count(QStringLiteral(" UDP >> ")) >= shown.size(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.output().count(QStringLiteral(" UDP >> ")) >= shown.size(),
+                             5000);
     QStringList logged;
     static const QRegularExpression request(QStringLiteral(" UDP >> ([0-9A-F ]+?)  "));
     for (auto it = request.globalMatch(rig.sim.output()); it.hasNext();)
@@ -234,7 +248,8 @@ void TestMonitorWindows::trafficMonitorShowsTheExchange()
     const int rows = model.rowCount();
     int good = 0;
     for (int row = 0; row < rows; ++row)
-        good += model.index(row, 0).data(TrafficModel::ClassRole).toInt() == int(TrafficClass::Good);
+        good +=
+            model.index(row, 0).data(TrafficModel::ClassRole).toInt() == int(TrafficClass::Good);
     QVERIFY(good >= rows - 1);
     filter->setCurrentIndex(2); // "Brak odpowiedzi"
     QCOMPARE(table->model()->rowCount(), 0);
@@ -259,8 +274,9 @@ void TestMonitorWindows::trafficMonitorShowsTheExchange()
     rig.disconnect();
     auto* counterLabel = window.findChild<QLabel*>(QStringLiteral("LblTrafficCounters"));
     QVERIFY(2 * counters.requests > rows + 2); // a request and its reply are two lines
-    QTRY_VERIFY(counterLabel->text().contains(
-        QStringLiteral("Zapytania: %1, dobre odpowiedzi: %2").arg(counters.requests).arg(counters.good)));
+    QTRY_VERIFY(counterLabel->text().contains(QStringLiteral("Zapytania: %1, dobre odpowiedzi: %2")
+                                                  .arg(counters.requests)
+                                                  .arg(counters.good)));
 }
 
 void TestMonitorWindows::doctorDialogFindsAndCorrects()
@@ -288,7 +304,8 @@ void TestMonitorWindows::doctorDialogFindsAndCorrects()
     dialog.Start();
     QTRY_VERIFY_WITH_TIMEOUT(dialog.Finished(), 30000);
     auto* lines = dialog.findChild<QPlainTextEdit*>(QStringLiteral("DoctorLines"));
-    QVERIFY(lines->toPlainText().contains(QStringLiteral("Znaleziono DT408 pod adresem 2, 57600 bit/s")));
+    QVERIFY(lines->toPlainText().contains(
+        QStringLiteral("Znaleziono DT408 pod adresem 2, 57600 bit/s")));
     auto* correct = dialog.findChild<QPushButton*>(QStringLiteral("BtnDoctorCorrect"));
     QVERIFY(correct->isEnabled());
     correct->click();
@@ -304,7 +321,8 @@ void TestMonitorWindows::doctorDialogCancels()
     // At a speed no catalogue entry lists, the scan runs to its end: time to cancel it.
     QVERIFY2(sim.start({QStringLiteral("--data"), QStringLiteral(DELVO_DATA_DIR),
                         QStringLiteral("--type"), QStringLiteral("DT408"), QStringLiteral("--pty"),
-                        QStringLiteral("--baud"), QStringLiteral("1200"), QStringLiteral("--strict-baud")}),
+                        QStringLiteral("--baud"), QStringLiteral("1200"),
+                        QStringLiteral("--strict-baud")}),
              qPrintable(sim.error()));
     QTemporaryDir dir;
     TinifilePlus profiles(dir.filePath(QStringLiteral("device.ini")));
@@ -337,10 +355,11 @@ void TestMonitorWindows::mainWindowOffersTheDoctorAndShowsCounters()
     // A UDP profile on a port where nothing answers.
     QUdpSocket silent;
     QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
-    rig.addProfile(QStringLiteral("[Cisza]\r\nType=DA404E\r\nEngine=1\r\nRejID=1\r\nIP=127.0.0.1\r\n"
-                                  "Port=%1\r\n")
-                       .arg(silent.localPort())
-                       .toLatin1());
+    rig.addProfile(
+        QStringLiteral("[Cisza]\r\nType=DA404E\r\nEngine=1\r\nRejID=1\r\nIP=127.0.0.1\r\n"
+                       "Port=%1\r\n")
+            .arg(silent.localPort())
+            .toLatin1());
     QVERIFY(rig.startSim(QStringLiteral("DT408"), SimTransport::Rtu, QStringLiteral("Piec")));
     TfMain& window = rig.openWindow();
     auto* trend = rig.button("BtnTrend");
@@ -369,7 +388,8 @@ void TestMonitorWindows::mainWindowOffersTheDoctorAndShowsCounters()
     QStringList lines;
     for (int row = 0; row < panel.rowCount(status); ++row)
         lines.append(panel.index(row, 0, status).data().toString());
-    QVERIFY2(lines.filter(QStringLiteral("Zapytania: ")).size() == 1, qPrintable(lines.join(u'\n')));
+    QVERIFY2(lines.filter(QStringLiteral("Zapytania: ")).size() == 1,
+             qPrintable(lines.join(u'\n')));
     QVERIFY(lines.first().startsWith(QStringLiteral("Tryb połączenia")));
 
     traffic->click();

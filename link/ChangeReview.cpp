@@ -126,6 +126,8 @@ QVector<quint16> RegisterImage(const TParametr& p)
 
 bool ConnectionCarries(const TChannel& device, ReviewRowKind kind, int dataIndex)
 {
+    if (kind == ReviewRowKind::Register || kind == ReviewRowKind::Clock)
+        return true; // the link writes registers on every transport
     const bool channel = kind == ReviewRowKind::ChannelName || kind == ReviewRowKind::ChannelUnit;
     // The names writer writes the channels read at connection.
     if (channel && dataIndex >= device.InpRead)

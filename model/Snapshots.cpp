@@ -7,11 +7,11 @@
 #include "util/TextFiles.h"
 #include "util/TinifilePlus.h"
 #include "util/Translate.h"
-#include "util/UserMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -26,25 +26,6 @@ const QString kReasonSend = QStringLiteral("send");
 const QString kReasonFactory = QStringLiteral("factory");
 const QString kPartSuffix = QStringLiteral(".part");
 constexpr int kSafeNameLength = 60;
-
-// Messages of a folder read are not shown while snapshots are compared: a
-// list that pops up a box per snapshot would be of no use.
-class QuietMessages : public UserMessages
-{
-public:
-    QuietMessages() : previous_(userMessages()) { setUserMessages(this); }
-    ~QuietMessages() override { setUserMessages(&previous_); }
-    QuietMessages(const QuietMessages&) = delete;
-    QuietMessages& operator=(const QuietMessages&) = delete;
-
-    void ShowMessage(const QString&) override {}
-    bool AskYesNo(const QString&, const QString&) override { return false; }
-    void SetBusyCursor() override {}
-    void SetNormalCursor() override {}
-
-private:
-    UserMessages& previous_;
-};
 
 // The files of a snapshot folder that hold the configuration.
 QMap<QString, QByteArray> ConfigurationFiles(const QString& folder)
@@ -77,15 +58,6 @@ std::optional<SnapshotInfo> ReadInfo(const QString& folder)
     if (info.instrument.isEmpty() || !info.time.isValid())
         return std::nullopt;
     return info;
-}
-
-bool SameWords(const TParametr& p, const ParameterValue& a, const ParameterValue& b)
-{
-    for (int k = 0; k < p.NrOfRej() && k < int(a.tval.wr.size()); ++k) {
-        if (a.tval.wr[std::size_t(k)] != b.tval.wr[std::size_t(k)])
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -217,40 +189,65 @@ void SnapshotStore::Prune(const QString& instrument, int keep)
 std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& current,
                                         const SnapshotInfo& snapshot)
 {
-    if (!current.SameShapeAs(device))
+    const FolderChoice choice = ConfigurationFor(device, snapshot.folder);
+    if (choice.match != FolderMatch::Matches || !current.SameShapeAs(device))
         return std::nullopt;
-    DeviceValues saved;
-    {
+    // The current values as a folder holds them, so both sides are compared
+    // word for word as the files carry them (no limits applied on reading).
+    const QTemporaryDir now;
+    if (!now.isValid())
+        return std::nullopt;
+    try {
         const ScopedDeviceValues scope(device, current);
-        const QuietMessages quiet;
-        const FolderChoice choice = ConfigurationFor(device, snapshot.folder);
-        if (choice.match != FolderMatch::Matches)
-            return std::nullopt;
-        const ConfigFolderReadResult read =
-            ReadConfigFolder(device, snapshot.folder, choice.configuration.deviceName);
-        if (read.status == ConfigFolderReadStatus::NoConfiguration ||
-            read.status == ConfigFolderReadStatus::Failed)
-            return std::nullopt;
-        saved = DeviceValues::Capture(device);
+        SaveConfigFolder(device, now.path(), QStringLiteral("current"));
+    } catch (const TIniError&) {
+        return std::nullopt;
     }
+    const TinifilePlus thenCfg(choice.configuration.cfgFile);
+    const TinifilePlus nowCfg(ConfigFilePath(device, now.path(), QStringLiteral("current")));
+    const QStringList thenSections = thenCfg.ReadSections();
+    const QStringList nowSections = nowCfg.ReadSections();
+    if (thenSections.isEmpty() || nowSections.isEmpty())
+        return std::nullopt;
+    const auto sameKey = [&](const QString& key) {
+        return thenCfg.ReadString(thenSections.first(), key, QStringLiteral("\n")) ==
+               nowCfg.ReadString(nowSections.first(), key, QStringLiteral("\n"));
+    };
     QStringList changed;
-    for (int i = 0; i < device.NrOfPar(); ++i) {
-        const TParametr& p = *device.par[std::size_t(i)];
-        bool differs = false;
-        if (ParKinds::ConfigFile.contains(p.typ))
-            differs = !SameWords(p, current.par[i], saved.par[i]);
-        else if (ParKinds::Ini.contains(p.typ))
-            differs = current.par[i].namesValue != saved.par[i].namesValue;
-        if (differs)
-            changed << p.title + QStringLiteral(" (") + p.Name + u')';
+    for (const auto& p : device.par) {
+        if (!ParKinds::ConfigFile.contains(p->typ))
+            continue;
+        bool same = true;
+        const int registers = p->NrOfRej();
+        if (registers == 1) {
+            same = sameKey(p->Name);
+        } else {
+            for (int j = 1; j <= registers && same; ++j)
+                same = sameKey(p->Name + QString::number(j));
+        }
+        if (!same)
+            changed << p->title + QStringLiteral(" (") + p->Name + u')';
+    }
+    if (device.chNames.isEmpty())
+        return changed;
+    const TinifilePlus thenNames(NamesFilePath(device, snapshot.folder));
+    const TinifilePlus nowNames(NamesFilePath(device, now.path()));
+    const auto sameText = [&](const QString& section, const QString& key) {
+        return thenNames.ReadString(section, key, QString()) ==
+               nowNames.ReadString(section, key, QString());
+    };
+    for (const auto& p : device.par) {
+        if (ParKinds::Ini.contains(p->typ) && !sameText(p->section, p->keyname))
+            changed << p->title + QStringLiteral(" (") + p->Name + u')';
     }
     for (int i = 0; i < device.NrOfData(); ++i) {
-        if (device.chNames.isEmpty())
-            break;
+        if (!ParKinds::Measurement.contains(device.data[std::size_t(i)]->typ))
+            continue;
+        const QString section = device.sChan + QString::number(i + 1);
         const QString channel = Tr("Kanał") + u' ' + QString::number(i + 1) + QStringLiteral(": ");
-        if (current.data[i].title.trimmed() != saved.data[i].title.trimmed())
+        if (!sameText(section, device.sName))
             changed << channel + Tr("nazwa");
-        if (!SameUnit(device, current.data[i].munit, saved.data[i].munit))
+        if (!sameText(section, device.sUnit))
             changed << channel + Tr("jednostka");
     }
     return changed;

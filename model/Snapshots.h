@@ -72,10 +72,12 @@ private:
 };
 
 // What differs between the values `current` and the snapshot's, each as a
-// label ("Zakres (SP1)", "Kanał 2: nazwa"), in table order. The device gives
-// the descriptions; its own values are left as they were. Read quietly: a
-// snapshot that lacks values lists nothing for them. nullopt when the
-// snapshot cannot be read.
+// label ("Zakres (SP1)", "Kanał 2: nazwa"), in table order: the current
+// values are saved as a folder for the moment and the two folders compared
+// key by key, as the files carry the values. The device gives the
+// descriptions; its own values are left as they were. Nothing is shown to
+// the user; nullopt when the snapshot holds no configuration of the
+// device's type or the comparison cannot be made.
 std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& current,
                                         const SnapshotInfo& snapshot);
 

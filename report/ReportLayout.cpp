@@ -36,6 +36,9 @@ ReportLayout::ReportLayout(QPaintDevice& device, const QRectF& body)
     : device_(device), body_(body), base_(QStringLiteral("DejaVu Sans"))
 {
     base_.setPointSizeF(kBasePoints);
+    // A spacing the eye cannot see turns ligatures off: "fi" stays two
+    // letters, so the text is found and copied from the PDF as it reads.
+    base_.setLetterSpacing(QFont::AbsoluteSpacing, 0.01);
     NewPage();
 }
 

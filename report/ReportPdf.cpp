@@ -127,10 +127,9 @@ bool WriteReportPdf(const CommissioningReport& report, const QString& pdfFile, Q
         error = Tr("Nie można utworzyć pliku PDF");
         return false;
     }
+    const QString& name = report.header.instrumentName;
     const QString header = title + QStringLiteral(" — ") + report.header.type +
-                           (report.header.instrumentName.isEmpty()
-                                ? QString()
-                                : QStringLiteral(" ") + report.header.instrumentName);
+                           (name.isEmpty() || name == report.header.type ? QString() : u' ' + name);
     const QString footer = Tr("Strona %1 z %2");
     for (int page = 0; page < layout.PageCount(); ++page) {
         if (page > 0)

@@ -12,7 +12,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core fonts-dseg
   clang libclang-rt-14-dev
   # the Debian package and its test: dpkg-shlibdeps, lintian, the desktop
-  # entry and AppStream validators, man pages, the manual PDFs, completion
+  # entry and AppStream validators, man pages, the manual PDFs and the
+  # commissioning report read back by its tests (pdftotext, pdfinfo), completion
   dpkg-dev lintian desktop-file-utils appstream man-db poppler-utils bash-completion
 )
 

@@ -106,12 +106,11 @@ void SnapshotDialog::Fill(TDevice& device, const DeviceValues& current)
 void SnapshotDialog::Retranslate()
 {
     setWindowTitle(Tr("Przywróć poprzednią konfigurację"));
-    const QString intro =
-        snapshots_.isEmpty()
-            ? Tr("Brak zapisanych stanów tego urządzenia. Stan jest zapisywany przed każdym "
-                 "wysłaniem zmian i przed przywróceniem wartości firmowych.")
-            : Tr("Zapisane stany urządzenia, najnowszy pierwszy. Wczytany stan pojawi się w "
-                 "edytorze na czerwono; do urządzenia trafi dopiero po przeglądzie i wysłaniu.");
+    // clang-format off
+    const QString intro = snapshots_.isEmpty()
+        ? Tr("Brak zapisanych stanów tego urządzenia. Stan jest zapisywany przed każdym wysłaniem zmian i przed przywróceniem wartości firmowych.")
+        : Tr("Zapisane stany urządzenia, najnowszy pierwszy. Wczytany stan pojawi się w edytorze na czerwono; do urządzenia trafi dopiero po przeglądzie i wysłaniu.");
+    // clang-format on
     intro_->setText(intro);
     intro_->setAccessibleName(intro);
     list_->setHeaderLabels({Tr("Czas"), Tr("Zapisano"), Tr("Zmiany w urządzeniu od tego czasu")});

@@ -121,7 +121,7 @@ void ReportLayout::Title(const QString& text)
     y_ += Mm(4);
 }
 
-void ReportLayout::Heading(const QString& text, int level)
+void ReportLayout::Heading(const QString& text, int level, qreal following)
 {
     const qreal points = level == 0 ? 13 : level == 1 ? 11 : 9.5;
     const QFont font = Font(base_, points, true, level >= 2);
@@ -129,7 +129,9 @@ void ReportLayout::Heading(const QString& text, int level)
     const qreal height = TextHeight(font, body_.width(), text, &flags);
     const qreal before = level == 0 ? Mm(5) : level == 1 ? Mm(3.5) : Mm(2);
     // A heading never ends a page: it needs room for some of what follows.
-    const qreal following = QFontMetricsF(base_, &device_).height() * 3 + Mm(4);
+    if (following < 0)
+        following = QFontMetricsF(base_, &device_).height() * 3 + Mm(4);
+    following = std::min(following, body_.height() - before - height);
     if (!pageEmpty_ && !Fits(before + height + following))
         NewPage();
     if (!pageEmpty_)
@@ -225,8 +227,7 @@ void ReportLayout::TableRow(const QVector<qreal>& columnWidths, const QStringLis
     AddLine({body_.left(), y_}, {body_.right(), y_}, kRule);
 }
 
-void ReportLayout::Table(const QStringList& header, const QVector<qreal>& widths,
-                         const QVector<ReportTableRow>& rows)
+QVector<qreal> ReportLayout::ColumnWidths(const QVector<qreal>& widths) const
 {
     qreal total = 0;
     for (const qreal w : widths)
@@ -234,16 +235,35 @@ void ReportLayout::Table(const QStringList& header, const QVector<qreal>& widths
     QVector<qreal> columnWidths;
     for (const qreal w : widths)
         columnWidths.append(body_.width() * w / (total > 0 ? total : 1));
-    const QFont headerFont = Font(base_, kBasePoints - 0.5, true);
-    const qreal headerHeight = TableRowHeight(columnWidths, header, headerFont);
+    return columnWidths;
+}
+
+QFont ReportLayout::HeaderFont() const
+{
+    return Font(base_, kBasePoints - 0.5, true);
+}
+
+qreal ReportLayout::TableHeight(const QStringList& header, const QVector<qreal>& widths,
+                                const QVector<ReportTableRow>& rows, int firstRows) const
+{
+    const QVector<qreal> columnWidths = ColumnWidths(widths);
+    qreal height = TableRowHeight(columnWidths, header, HeaderFont());
+    for (qsizetype r = 0; r < rows.size() && r < firstRows; ++r)
+        height += TableRowHeight(columnWidths, rows[r].cells, base_);
+    return height;
+}
+
+void ReportLayout::Table(const QStringList& header, const QVector<qreal>& widths,
+                         const QVector<ReportTableRow>& rows, bool keepTogether)
+{
+    const QVector<qreal> columnWidths = ColumnWidths(widths);
+    const QFont headerFont = HeaderFont();
     const auto startOnPage = [&] {
         AddLine({body_.left(), y_}, {body_.right(), y_}, kRule);
         TableRow(columnWidths, header, headerFont, kHeaderFill);
     };
-    // The header comes with at least the first row.
-    const qreal first =
-        rows.isEmpty() ? 0 : TableRowHeight(columnWidths, rows.first().cells, base_);
-    Reserve(headerHeight + first);
+    // The header comes with at least the first row, or the whole table.
+    Reserve(TableHeight(header, widths, rows, keepTogether ? int(rows.size()) : 1));
     startOnPage();
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const qreal height = TableRowHeight(columnWidths, rows[r].cells, base_);

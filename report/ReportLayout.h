@@ -35,14 +35,21 @@ public:
     ReportLayout(QPaintDevice& device, const QRectF& body);
 
     void Title(const QString& text);
-    // level 0: a section, 1: a group, 2: a channel within a group.
-    void Heading(const QString& text, int level);
+    // level 0: a section, 1: a group, 2: a channel within a group. The
+    // heading goes to the next page unless `following` (what must come
+    // with it; default a few lines of text) fits below it.
+    void Heading(const QString& text, int level, qreal following = -1);
     void Paragraph(const QString& text, bool muted = false);
     // Caption and value lines, captions in a column of their own.
     void KeyValues(const QVector<QPair<QString, QString>>& lines);
-    // Columns share the body's width in the given proportions.
+    // Columns share the body's width in the given proportions. A table
+    // kept together starts on the next page unless it fits whole (when it
+    // is longer than a page it runs over pages anyway).
     void Table(const QStringList& header, const QVector<qreal>& widths,
-               const QVector<ReportTableRow>& rows);
+               const QVector<ReportTableRow>& rows, bool keepTogether = false);
+    // The height of the table's header and its first `rows` rows.
+    qreal TableHeight(const QStringList& header, const QVector<qreal>& widths,
+                      const QVector<ReportTableRow>& rows, int firstRows) const;
     void Space(qreal millimetres);
 
     int PageCount() const { return int(pages_.size()); }
@@ -73,6 +80,8 @@ private:
     void AddLine(const QPointF& from, const QPointF& to, const QColor& color);
     qreal TableRowHeight(const QVector<qreal>& columnWidths, const QStringList& cells,
                          const QFont& font) const;
+    QVector<qreal> ColumnWidths(const QVector<qreal>& widths) const;
+    QFont HeaderFont() const;
     void TableRow(const QVector<qreal>& columnWidths, const QStringList& cells, const QFont& font,
                   const QColor& fill);
 

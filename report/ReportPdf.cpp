@@ -1,12 +1,12 @@
 #include "report/ReportPdf.h"
 
+#include "model/RegionalSettings.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportLayout.h"
 #include "util/Translate.h"
 #include "util/VersionText.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +16,9 @@ namespace {
 constexpr int kResolution = 300;
 constexpr qreal kMarginMm = 18;
 constexpr qreal kHeaderRoomMm = 7;
+constexpr int kShortTableRows = 12;
+// Rows a heading keeps with it at the foot of a page.
+constexpr int kRowsWithHeading = 3;
 
 QString OrDash(const QString& text)
 {
@@ -25,13 +28,12 @@ QString OrDash(const QString& text)
 void Facts(ReportLayout& layout, const CommissioningReport& report)
 {
     const ReportHeader& h = report.header;
-    const QLocale locale;
     layout.KeyValues({
         {Tr("Typ urządzenia"), OrDash(h.type)},
         {Tr("Nazwa urządzenia"), OrDash(h.instrumentName)},
         {Tr("Konfiguracja połączenia"), OrDash(h.profile)},
         {Tr("Połączenie"), OrDash(h.transport)},
-        {Tr("Data i godzina"), locale.toString(h.time, QLocale::LongFormat)},
+        {Tr("Data i godzina"), RegionalSettings::DateTimeText(h.time)},
         {Tr("Technik"), OrDash(h.technician)},
     });
     if (!h.note.trimmed().isEmpty()) {
@@ -46,13 +48,17 @@ void Parameters(ReportLayout& layout, const CommissioningReport& report)
     const QStringList header{Tr("Parametr"), Tr("Wartość"), Tr("Jednostka")};
     const QVector<qreal> widths{55, 33, 12};
     for (const ReportSection& section : report.sections) {
-        if (!section.title.isEmpty())
-            layout.Heading(section.title, section.level);
         QVector<ReportTableRow> rows;
         for (const ReportRow& row : section.rows)
             rows.append({{row.label, row.value, row.unit}, false});
+        // A short table (a channel's settings) stays on one page with its heading.
+        const bool together = rows.size() <= kShortTableRows;
+        if (!section.title.isEmpty())
+            layout.Heading(section.title, section.level,
+                           layout.TableHeight(header, widths, rows,
+                                              together ? int(rows.size()) : kRowsWithHeading));
         if (!rows.isEmpty())
-            layout.Table(header, widths, rows);
+            layout.Table(header, widths, rows, together);
     }
 }
 
@@ -75,7 +81,7 @@ void Changes(ReportLayout& layout, const CommissioningReport& report)
         return;
     }
     layout.Paragraph(Tr("Wysłano") + QStringLiteral(": ") +
-                     QLocale().toString(*report.sendTime, QLocale::LongFormat));
+                     RegionalSettings::DateTimeText(*report.sendTime));
     if (!report.readBackSummary.isEmpty())
         layout.Paragraph(report.readBackSummary);
     if (report.changes.isEmpty()) {

@@ -192,8 +192,8 @@
         <translation>Group / channel</translation>
     </message>
     <message>
-        <source>Odczytano z urządzenia</source>
-        <translation>Read from the device</translation>
+        <source>W urządzeniu</source>
+        <translation>On the device</translation>
     </message>
     <message>
         <source>Nowa wartość</source>
@@ -390,6 +390,10 @@
     <message>
         <source>Konfiguracja bez urządzenia: wysyłanie niedostępne</source>
         <translation>Configuration without a device: sending is not available</translation>
+    </message>
+    <message>
+        <source>Konfiguracja bez urządzenia: zmiany zapisuje przycisk „Zapisz do pliku”. Do urządzenia tego typu trafią po wczytaniu folderu przyciskiem „Przywróć poprzednią konfigurację” w edytorze podłączonego urządzenia.</source>
+        <translation>Configuration without a device: “Save to file” keeps the changes. They reach a device of this type when the folder is loaded with “Restore an earlier configuration” in the editor of the connected device.</translation>
     </message>
     <message>
         <source>Bez urządzenia</source>

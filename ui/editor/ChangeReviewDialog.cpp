@@ -15,10 +15,12 @@
 namespace {
 
 const QString kWindowName = QStringLiteral("fChangeReview");
-constexpr QSize kDefaultSize(820, 440);
+constexpr QSize kDefaultSize(980, 460);
+// A parameter's title is not let to push everything else aside.
+constexpr int kParameterMaxWidth = 420;
 const QColor kNotCarried(0x8a, 0x93, 0x9e);
 
-enum Column { Where, Parameter, Read, New, Limits, Unit, ColumnCount };
+enum Column { Parameter, Where, Read, New, Limits, Unit, ColumnCount };
 
 QString WhereText(const ReviewRow& row)
 {
@@ -50,7 +52,9 @@ ChangeReviewDialog::ChangeReviewDialog(const ChangeReview& review, TinifilePlus*
     table_->setColumnCount(ColumnCount);
     table_->header()->setStretchLastSection(false);
     table_->header()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->header()->setSectionResizeMode(Parameter, QHeaderView::Stretch);
+    // The parameter is read first and shown whole; the group and channel
+    // take what is left and are elided (their full text is the tooltip).
+    table_->header()->setSectionResizeMode(Where, QHeaderView::Stretch);
 
     auto* buttons = new QDialogButtonBox(this);
     send_ = buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
@@ -88,7 +92,7 @@ void ChangeReviewDialog::Retranslate()
             u' ' + Tr("Wartości wyszarzone nie zostaną wysłane: to połączenie ich nie przenosi.");
     intro_->setText(intro);
     intro_->setAccessibleName(intro);
-    table_->setHeaderLabels({Tr("Grupa / kanał"), Tr("Parametr"), Tr("Odczytano z urządzenia"),
+    table_->setHeaderLabels({Tr("Parametr"), Tr("Grupa / kanał"), Tr("W urządzeniu"),
                              Tr("Nowa wartość"), Tr("Zakres"), Tr("Jednostka")});
     table_->setAccessibleName(Tr("Przegląd zmian przed wysłaniem"));
     send_->setText(Tr("&Wyślij"));
@@ -103,11 +107,13 @@ void ChangeReviewDialog::Fill()
     for (const ReviewRow& row : review_.rows) {
         auto* item = new QTreeWidgetItem(table_);
         item->setText(Where, WhereText(row));
+        item->setToolTip(Where, WhereText(row));
         QString parameter = row.title;
         if (!row.name.isEmpty() && row.kind != ReviewRowKind::ChannelName &&
             row.kind != ReviewRowKind::ChannelUnit)
             parameter += QStringLiteral(" (") + row.name + u')';
         item->setText(Parameter, parameter);
+        item->setToolTip(Parameter, parameter);
         item->setText(Read, row.readValue);
         item->setText(New, row.newValue);
         item->setText(Limits, row.limits);
@@ -124,9 +130,10 @@ void ChangeReviewDialog::Fill()
         }
     }
     for (int c = 0; c < ColumnCount; ++c) {
-        if (c != Parameter)
+        if (c != Where)
             table_->resizeColumnToContents(c);
     }
+    table_->setColumnWidth(Parameter, std::min(table_->columnWidth(Parameter), kParameterMaxWidth));
     if (table_->topLevelItemCount() > 0)
         table_->setCurrentItem(table_->topLevelItem(0));
 }

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int kSearchWidthChars = 28;
+constexpr int kSearchWidthChars = 18;
 } // namespace
 
 EditorFilterBar::EditorFilterBar(ParamTreeView& view, QWidget* parent)

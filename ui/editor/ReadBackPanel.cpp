@@ -36,7 +36,6 @@ ReadBackPanel::ReadBackPanel(QWidget* parent)
     list_->setColumnCount(ColumnCount);
     list_->setUniformRowHeights(true);
     list_->header()->setSectionResizeMode(Parameter, QHeaderView::Stretch);
-    list_->setMaximumHeight(list_->fontMetrics().height() * (kListRows + 2) + 8);
     list_->hide();
     hide_->setObjectName(QStringLiteral("BtnHideReadBack"));
     hide_->setAutoRaise(true);
@@ -87,9 +86,25 @@ void ReadBackPanel::ShowResult(const ReadBackResult& result)
         for (int c = 0; c < ColumnCount; ++c)
             row->setForeground(c, kProblem);
     }
-    list_->setVisible(list_->topLevelItemCount() > 0);
+    const int rows = list_->topLevelItemCount();
+    list_->setVisible(rows > 0);
     for (int c = Sent; c < ColumnCount; ++c)
         list_->resizeColumnToContents(c);
+    if (rows > 0) {
+        // As tall as its rows, up to a few; more scroll.
+        const int rowHeight = list_->sizeHintForRow(0);
+        list_->setFixedHeight(list_->header()->sizeHint().height() +
+                              rowHeight * std::min(rows, kListRows) + 2 * list_->frameWidth());
+    }
+    ShowStatus();
+    show();
+}
+
+void ReadBackPanel::ShowNote(const QString& text)
+{
+    state_ = State::Note;
+    note_ = text;
+    list_->hide();
     ShowStatus();
     show();
 }
@@ -105,6 +120,9 @@ void ReadBackPanel::ShowStatus()
     QColor colour = palette().color(QPalette::WindowText);
     switch (state_) {
     case State::None:
+        break;
+    case State::Note:
+        text = note_;
         break;
     case State::Running:
         text = Tr("Odczyt kontrolny wysłanych wartości…");

@@ -1,7 +1,8 @@
 // The read-back check's result under the editor's tree: a line saying
 // whether everything sent was read back as sent, and, when something was
 // not, a list of those values (parameter, sent, read back, verdict) in red.
-// Hidden until the first send; "Ukryj" hides it again.
+// Hidden until the first send; "Ukryj" hides it again. Without an
+// instrument it carries a note saying how the edits are kept instead.
 #pragma once
 
 #include <QFrame>
@@ -21,6 +22,8 @@ public:
     // The check waits for the write or reads back.
     void ShowRunning();
     void ShowResult(const ReadBackResult& result);
+    // A standing note instead of a result (the editor without an instrument).
+    void ShowNote(const QString& text);
     QString StatusText() const;
     QTreeWidget* List() const { return list_; }
 
@@ -34,7 +37,8 @@ private:
     QLabel* status_;
     QTreeWidget* list_;
     QToolButton* hide_;
-    enum class State { None, Running, Done } state_ = State::None;
+    enum class State { None, Running, Done, Note } state_ = State::None;
+    QString note_;
     int same_ = 0;
     int checked_ = 0;
     int problems_ = 0;

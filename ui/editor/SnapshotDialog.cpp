@@ -1,6 +1,7 @@
 #include "ui/editor/SnapshotDialog.h"
 
 #include "model/DeviceValues.h"
+#include "model/RegionalSettings.h"
 #include "ui/common/WidgetPlacedWindow.h"
 #include "ui/editor/ConfigFolderPicker.h"
 #include "util/TinifilePlus.h"
@@ -10,7 +11,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -76,11 +76,9 @@ SnapshotDialog::SnapshotDialog(const SnapshotStore& store, const QString& instru
 
 void SnapshotDialog::Fill(TDevice& device, const DeviceValues& current)
 {
-    const QLocale locale;
     for (const SnapshotInfo& snapshot : snapshots_) {
         auto* item = new QTreeWidgetItem(list_);
-        item->setText(Time, locale.toString(snapshot.time.date(), QLocale::ShortFormat) + u' ' +
-                                snapshot.time.toString(QStringLiteral("HH:mm:ss")));
+        item->setText(Time, RegionalSettings::DateTimeText(snapshot.time));
         item->setText(Reason, SnapshotReasonText(snapshot.reason));
         const auto changed = ChangedSince(device, current, snapshot);
         if (!changed) {

@@ -228,8 +228,12 @@ void TfEditParam::Retranslate()
     caption(BtnReport, TrNoop("Raport z uruchomienia"),
             TrNoop("Zapisz raport z uruchomienia urządzenia w pliku PDF"));
     filterBar_->Retranslate(used);
-    if (offline_)
+    if (offline_) {
         BtnOk->setToolTip(Tr("Konfiguracja bez urządzenia: wysyłanie niedostępne"));
+        // clang-format off
+        safe_->Panel()->ShowNote(Tr("Konfiguracja bez urządzenia: zmiany zapisuje przycisk „Zapisz do pliku”. Do urządzenia tego typu trafią po wczytaniu folderu przyciskiem „Przywróć poprzednią konfigurację” w edytorze podłączonego urządzenia."));
+        // clang-format on
+    }
 }
 
 void TfEditParam::ParamInit()

@@ -101,7 +101,9 @@ void TfMain::createControls()
     BtnDodaj = addToolButton(profileBar_, "BtnDodaj", QStringLiteral("profile-add"));
     BtnEdytuj = addToolButton(profileBar_, "BtnEdytuj", QStringLiteral("profile-edit"));
     BtnUsun = addToolButton(profileBar_, "BtnUsun", QStringLiteral("profile-remove"));
-    for (QToolButton* b : {BtnDodaj, BtnEdytuj, BtnUsun})
+    profileBar_->addSeparator();
+    BtnOffline = addToolButton(profileBar_, "BtnOffline", QStringLiteral("offline-config"));
+    for (QToolButton* b : {BtnDodaj, BtnEdytuj, BtnUsun, BtnOffline})
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     profileRow->addWidget(LblDevices);
     profileRow->addWidget(CmbDevices, 1);
@@ -116,7 +118,6 @@ void TfMain::createControls()
     BtnPlugOut = addToolButton(connectionBar_, "BtnPlugOut", QStringLiteral("disconnect"));
     connectionBar_->addSeparator();
     BtnParametry = addToolButton(connectionBar_, "BtnParametry", QStringLiteral("parameters"));
-    BtnOffline = addToolButton(connectionBar_, "BtnOffline", QStringLiteral("offline-config"));
     connectionBar_->addSeparator();
     BtnOpcjeP = addToolButton(connectionBar_, "BtnOpcjeP", QStringLiteral("options"));
     ToolButton3 = addToolButton(connectionBar_, "ToolButton3", QStringLiteral("help"));

@@ -255,7 +255,7 @@ void TestSafeEditor::reviewListsWhatIsSent()
     auto* table = review->findChild<QTreeWidget*>(QStringLiteral("ReviewTable"));
     QStringList listed;
     for (int r = 0; r < table->topLevelItemCount(); ++r)
-        listed << table->topLevelItem(r)->text(1) + u'=' + table->topLevelItem(r)->text(3);
+        listed << table->topLevelItem(r)->text(0) + u'=' + table->topLevelItem(r)->text(3);
     const TParametr* numberPar = c.FindPar(number);
     const TParametr* menuPar = c.FindPar(menu);
     QCOMPARE(listed, (QStringList{numberPar->title + QStringLiteral(" (") + number +

@@ -140,6 +140,7 @@ void PlugOut(TDeviceNet& link) noexcept
         link.configstart = false;
         for (auto& c : link.ch)
             c->Stop();
+        link.AbandonReadBack();
     });
     TEngine* engine = link.Engine();
     if (engine)

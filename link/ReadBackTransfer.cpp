@@ -155,6 +155,11 @@ void TDeviceNet::advanceReadBack(TChannel& c)
         endReadBack(c, true);
 }
 
+void TDeviceNet::AbandonReadBack()
+{
+    endReadBack(channel(edCh), false);
+}
+
 void TDeviceNet::endReadBack(TChannel& c, bool complete)
 {
     if (!readBack_.running)

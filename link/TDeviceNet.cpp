@@ -93,6 +93,7 @@ void TDeviceNet::onTransportLost(const QString& reason)
     setBlAsync(false);
     for (auto& c : ch)
         c->Stop();
+    AbandonReadBack();
     log(reason);
     emit transportLost(reason);
 }

@@ -156,6 +156,9 @@ public:
     // write started meanwhile takes over at the next answer.
     bool StartReadBack(const ReadBackPlan& plan);
     bool ReadBackRunning() const { return readBack_.running; }
+    // The link stops (a disconnect, the transport lost): a read-back check
+    // still running ends now, incomplete, so nobody waits for it.
+    void AbandonReadBack();
 
     // Pausing the machine; resuming clears a Busy left by a dropped outcome.
     void setBlAsync(bool on);

@@ -80,6 +80,11 @@ public:
     // The review, the names, the registers, as "Zatwierdź zmiany" sends them.
     bool Send()
     {
+        return Start() && QTest::qWaitFor([this] { return result.has_value(); }, 30000);
+    }
+
+    bool Start()
+    {
         TChannel& c = rig.channel();
         review = BuildChangeReview(c, asRead, {});
         check->Expect(review);
@@ -92,7 +97,7 @@ public:
             return false;
         if (!rig.link->StartCfgWrite(false))
             check->NoRegisterWrite();
-        return QTest::qWaitFor([this] { return result.has_value(); }, 30000);
+        return true;
     }
 
     const ReadBackItem* Item(const QString& name, ReviewRowKind kind) const
@@ -146,6 +151,7 @@ private slots:
     void exceptionAnswerStopsTheWrite_data();
     void exceptionAnswerStopsTheWrite();
     void stoppedWriteIsNotReadBack();
+    void disconnectEndsTheCheck();
 };
 
 void TestSafeReadBack::sentAsReviewedAndReadBack_data()
@@ -297,6 +303,34 @@ void TestSafeReadBack::stoppedWriteIsNotReadBack()
     // Nothing was asked of a silent instrument.
     QCOMPARE(s.rig.logCount(QStringLiteral("PrRd-")), 0);
     QCOMPARE(SettleReadBack(c, s.asRead, *s.result).size(), 2);
+}
+
+void TestSafeReadBack::disconnectEndsTheCheck()
+{
+    SendRig s;
+    QVERIFY2(s.Open(QStringLiteral("DT416T"), Transport::Tcp), qPrintable(s.rig.failure()));
+    TChannel& c = s.rig.channel();
+    ChangeValue(*c.FindPar(QStringLiteral("Hi1")));
+    // The user disconnects right after the write's end, while the check's
+    // first read is on its way.
+    bool runningAtDisconnect = false;
+    QObject::connect(s.rig.link.get(), &TDeviceNet::UM_CfgWriteEnd, s.rig.link.get(), [&] {
+        runningAtDisconnect = s.rig.link->ReadBackRunning() && s.check->Running();
+        s.rig.disconnect();
+    });
+    QVERIFY(s.Start());
+    QVERIFY(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
+    QVERIFY(runningAtDisconnect);
+    QVERIFY(!s.check->Running());
+    QVERIFY(!s.rig.link->ReadBackRunning());
+    QCOMPARE(s.Item(QStringLiteral("Hi1"), ReviewRowKind::Register)->outcome,
+             ReadBackOutcome::NotChecked);
+    // Connected again, a new check may start.
+    QVERIFY(s.rig.connect());
+    QVERIFY(s.rig.waitForMeasSteps(s.rig.measSteps + 1));
+    ReadBackPlan plan;
+    plan.parameters = {c.IndexOfPar(QStringLiteral("Hi1"))};
+    QVERIFY(s.rig.link->StartReadBack(plan));
 }
 
 QTEST_GUILESS_MAIN(TestSafeReadBack)

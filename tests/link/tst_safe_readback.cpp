@@ -19,6 +19,7 @@
 
 Q_DECLARE_METATYPE(Transport)
 Q_DECLARE_METATYPE(ReadBackOutcome)
+Q_DECLARE_METATYPE(ReviewRowKind)
 
 namespace {
 
@@ -160,15 +161,21 @@ void TestSafeReadBack::sentAsReviewedAndReadBack_data()
     QTest::addColumn<Transport>("transport");
     QTest::addColumn<QString>("number"); // written and taken
     QTest::addColumn<QString>("kept");   // written, the instrument keeps its value
-    QTest::addColumn<ReadBackOutcome>("nameOutcome");
+    QTest::addColumn<QString>("text");   // a text parameter or the network name
+    QTest::addColumn<ReviewRowKind>("textKind");
 
-    // The USB disk's names file is read back from the disk.
+    // The USB disk's names file is read back from the disk; over UDP the
+    // names list ends with the network name; Modbus TCP reads the text
+    // parameters back as group names.
     QTest::newRow("DT408 over RTU") << "DT408" << Transport::Rtu << "Hi2"
-                                    << "RlHys1" << ReadBackOutcome::Same;
+                                    << "RlHys1"
+                                    << "ObjName" << ReviewRowKind::Text;
     QTest::newRow("DA404E over UDP") << "DA404E" << Transport::Udp << "Avg2"
-                                     << "AlSet1" << ReadBackOutcome::Same;
+                                     << "AlSet1"
+                                     << "NetName" << ReviewRowKind::NetworkName;
     QTest::newRow("DT416T over Modbus TCP") << "DT416T" << Transport::Tcp << "Hi2"
-                                            << "AlSet1" << ReadBackOutcome::Same;
+                                            << "AlSet1"
+                                            << "WebUser" << ReviewRowKind::Text;
 }
 
 void TestSafeReadBack::sentAsReviewedAndReadBack()
@@ -177,7 +184,8 @@ void TestSafeReadBack::sentAsReviewedAndReadBack()
     QFETCH(Transport, transport);
     QFETCH(QString, number);
     QFETCH(QString, kept);
-    QFETCH(ReadBackOutcome, nameOutcome);
+    QFETCH(QString, text);
+    QFETCH(ReviewRowKind, textKind);
 
     const QString keptRegisters = RegistersOf(type, kept);
     QVERIFY(!keptRegisters.isEmpty());
@@ -206,6 +214,12 @@ void TestSafeReadBack::sentAsReviewedAndReadBack()
     untouched->changed = true;
     c.data[0]->title = QStringLiteral("Zasilanie");
     c.data[0]->changed = true;
+    TParametr* textPar = c.FindPar(text);
+    QVERIFY(textPar);
+    textPar->text = QStringLiteral("HALA-7");
+    textPar->changed = true;
+    if (textKind == ReviewRowKind::NetworkName)
+        c.NetBiosName = textPar->text; // as the editor keeps it
 
     QVERIFY2(s.Send(), qPrintable(s.rig.failure()));
 
@@ -229,7 +243,11 @@ void TestSafeReadBack::sentAsReviewedAndReadBack()
     QCOMPARE(keptItem->outcome, ReadBackOutcome::Differs);
     QCOMPARE(keptItem->row.newValue, keptAsked);
     QCOMPARE(keptItem->readBack, keptBefore);
-    QCOMPARE(nameItem->outcome, nameOutcome);
+    QCOMPARE(nameItem->outcome, ReadBackOutcome::Same);
+    const ReadBackItem* textItem = s.Item(text, textKind);
+    QVERIFY(textItem);
+    QCOMPARE(textItem->outcome, ReadBackOutcome::Same);
+    QCOMPARE(textItem->readBack, QStringLiteral("HALA-7"));
     QCOMPARE(s.rig.logCount(QStringLiteral("Odczyt kontrolny")), 1);
 
     // Settled: the value kept by the instrument stays marked with the value

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -58,6 +59,40 @@ std::optional<SnapshotInfo> ReadInfo(const QString& folder)
     if (info.instrument.isEmpty() || !info.time.isValid())
         return std::nullopt;
     return info;
+}
+
+// Every value of an INI file at once: a folder compared key by key would
+// otherwise look each key up in the file again. Names are compared
+// without regard to case, as the INI files compare them.
+using IniValues = QHash<QString, QString>;
+
+QString KeyOf(const QString& section, const QString& key)
+{
+    return section.toLower() + QChar(0) + key.toLower();
+}
+
+IniValues AllValues(const QString& path)
+{
+    IniValues values;
+    const TinifilePlus ini(path);
+    for (const QString& section : ini.ReadSections()) {
+        for (const auto& [key, value] : ini.ReadSectionValues(section))
+            values.insert(KeyOf(section, key), value);
+    }
+    return values;
+}
+
+// The first section of a configuration file, by key; nullopt without one.
+std::optional<IniValues> ConfigurationValues(const QString& path)
+{
+    const TinifilePlus ini(path);
+    const QStringList sections = ini.ReadSections();
+    if (sections.isEmpty())
+        return std::nullopt;
+    IniValues values;
+    for (const auto& [key, value] : ini.ReadSectionValues(sections.first()))
+        values.insert(key.toLower(), value);
+    return values;
 }
 
 } // namespace
@@ -186,32 +221,59 @@ void SnapshotStore::Prune(const QString& instrument, int keep)
         QDir(mine[i].folder).removeRecursively();
 }
 
-std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& current,
-                                        const SnapshotInfo& snapshot)
+namespace {
+
+// A configuration folder's values: its configuration file's first section
+// and its names file, each by key.
+struct FolderValues
 {
-    const FolderChoice choice = ConfigurationFor(device, snapshot.folder);
-    if (choice.match != FolderMatch::Matches || !current.SameShapeAs(device))
+    IniValues cfg;
+    IniValues names;
+};
+
+std::optional<FolderValues> ReadFolderValues(const TDevice& device, const QString& cfgFile,
+                                             const QString& folder)
+{
+    auto cfg = ConfigurationValues(cfgFile);
+    if (!cfg)
         return std::nullopt;
-    // The current values as a folder holds them, so both sides are compared
-    // word for word as the files carry them (no limits applied on reading).
+    FolderValues values{std::move(*cfg), {}};
+    if (!device.chNames.isEmpty())
+        values.names = AllValues(NamesFilePath(device, folder));
+    return values;
+}
+
+// The current values as a folder holds them, so both sides are compared
+// word for word as the files carry them (no limits applied on reading).
+std::optional<FolderValues> CurrentAsFolder(TDevice& device, const DeviceValues& current)
+{
     const QTemporaryDir now;
-    if (!now.isValid())
+    if (!now.isValid() || !current.SameShapeAs(device))
         return std::nullopt;
+    const QString name = QStringLiteral("current");
     try {
         const ScopedDeviceValues scope(device, current);
-        SaveConfigFolder(device, now.path(), QStringLiteral("current"));
+        SaveConfigFolder(device, now.path(), name);
     } catch (const TIniError&) {
         return std::nullopt;
     }
-    const TinifilePlus thenCfg(choice.configuration.cfgFile);
-    const TinifilePlus nowCfg(ConfigFilePath(device, now.path(), QStringLiteral("current")));
-    const QStringList thenSections = thenCfg.ReadSections();
-    const QStringList nowSections = nowCfg.ReadSections();
-    if (thenSections.isEmpty() || nowSections.isEmpty())
-        return std::nullopt;
+    return ReadFolderValues(device, ConfigFilePath(device, now.path(), name), now.path());
+}
+
+QStringList Differences(const TDevice& device, const FolderValues& then, const FolderValues& now)
+{
+    // A key missing from a file reads as a value no file holds.
+    const QString missing(QChar(0));
     const auto sameKey = [&](const QString& key) {
-        return thenCfg.ReadString(thenSections.first(), key, QStringLiteral("\n")) ==
-               nowCfg.ReadString(nowSections.first(), key, QStringLiteral("\n"));
+        const QString lookedUp = key.toLower();
+        return then.cfg.value(lookedUp, missing) == now.cfg.value(lookedUp, missing);
+    };
+    const auto sameText = [&](const QString& section, const QString& key) {
+        const QString lookedUp = KeyOf(section, key);
+        return then.names.value(lookedUp) == now.names.value(lookedUp);
+    };
+    const auto label = [](const TParametr& p) {
+        return p.title + QStringLiteral(" (") + p.Name + u')';
     };
     QStringList changed;
     for (const auto& p : device.par) {
@@ -226,19 +288,13 @@ std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& cur
                 same = sameKey(p->Name + QString::number(j));
         }
         if (!same)
-            changed << p->title + QStringLiteral(" (") + p->Name + u')';
+            changed << label(*p);
     }
     if (device.chNames.isEmpty())
         return changed;
-    const TinifilePlus thenNames(NamesFilePath(device, snapshot.folder));
-    const TinifilePlus nowNames(NamesFilePath(device, now.path()));
-    const auto sameText = [&](const QString& section, const QString& key) {
-        return thenNames.ReadString(section, key, QString()) ==
-               nowNames.ReadString(section, key, QString());
-    };
     for (const auto& p : device.par) {
         if (ParKinds::Ini.contains(p->typ) && !sameText(p->section, p->keyname))
-            changed << p->title + QStringLiteral(" (") + p->Name + u')';
+            changed << label(*p);
     }
     for (int i = 0; i < device.NrOfData(); ++i) {
         if (!ParKinds::Measurement.contains(device.data[std::size_t(i)]->typ))
@@ -251,4 +307,32 @@ std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& cur
             changed << channel + Tr("jednostka");
     }
     return changed;
+}
+
+} // namespace
+
+QVector<std::optional<QStringList>> ChangedSince(TDevice& device, const DeviceValues& current,
+                                                 const QVector<SnapshotInfo>& snapshots)
+{
+    QVector<std::optional<QStringList>> changes(snapshots.size());
+    if (snapshots.isEmpty())
+        return changes;
+    const std::optional<FolderValues> now = CurrentAsFolder(device, current);
+    if (!now)
+        return changes;
+    for (qsizetype i = 0; i < snapshots.size(); ++i) {
+        const FolderChoice choice = ConfigurationFor(device, snapshots[i].folder);
+        if (choice.match != FolderMatch::Matches)
+            continue;
+        if (const auto then =
+                ReadFolderValues(device, choice.configuration.cfgFile, snapshots[i].folder))
+            changes[i] = Differences(device, *then, *now);
+    }
+    return changes;
+}
+
+std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& current,
+                                        const SnapshotInfo& snapshot)
+{
+    return ChangedSince(device, current, QVector<SnapshotInfo>{snapshot}).first();
 }

@@ -80,6 +80,9 @@ private:
 // device's type or the comparison cannot be made.
 std::optional<QStringList> ChangedSince(TDevice& device, const DeviceValues& current,
                                         const SnapshotInfo& snapshot);
+// The same for many snapshots, the current values saved once.
+QVector<std::optional<QStringList>> ChangedSince(TDevice& device, const DeviceValues& current,
+                                                 const QVector<SnapshotInfo>& snapshots);
 
 // A name usable as part of a file name on every system: letters, digits,
 // blanks, "-", "_" and "." kept, anything else "_", at most 60 characters.

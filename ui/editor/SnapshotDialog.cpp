@@ -76,11 +76,13 @@ SnapshotDialog::SnapshotDialog(const SnapshotStore& store, const QString& instru
 
 void SnapshotDialog::Fill(TDevice& device, const DeviceValues& current)
 {
-    for (const SnapshotInfo& snapshot : snapshots_) {
+    const auto changes = ChangedSince(device, current, snapshots_);
+    for (qsizetype i = 0; i < snapshots_.size(); ++i) {
+        const SnapshotInfo& snapshot = snapshots_[i];
         auto* item = new QTreeWidgetItem(list_);
         item->setText(Time, RegionalSettings::DateTimeText(snapshot.time));
         item->setText(Reason, SnapshotReasonText(snapshot.reason));
-        const auto changed = ChangedSince(device, current, snapshot);
+        const auto& changed = changes[i];
         if (!changed) {
             item->setText(Changes, Tr("nie można odczytać"));
         } else if (changed->isEmpty()) {

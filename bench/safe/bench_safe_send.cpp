@@ -1,0 +1,131 @@
+// Sending safely on a generated instrument of 5,000 parameters (100 input
+// channels with their input type and decimal point, 4,800 number
+// settings), every value edited: the time to build the review, to take a
+// snapshot (the instrument as read saved as a configuration folder), to
+// tell what changed since one snapshot (the snapshot list does it once per
+// snapshot, up to 50) and to write the commissioning report's PDF. Prints
+// medians of several runs and the report's size in pages.
+#include "GeneratedInstrument.h"
+#include "support/RecordingMessages.h"
+
+#include "link/ChangeReview.h"
+#include "link/TChannel.h"
+#include "model/DeviceValues.h"
+#include "model/Snapshots.h"
+#include "report/CommissioningReport.h"
+#include "report/ReportPdf.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kChannels = 100;
+constexpr int kParameters = 5000 - 2 * kChannels;
+constexpr int kRuns = 7;
+
+double MedianMs(const std::function<void()>& run, int runs = kRuns)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Print(const char* what, double ms)
+{
+    std::printf("%-62s %9.2f ms\n", what, ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    RecordingMessages messages;
+    QTemporaryDir data;
+    GeneratedInstrument instrument;
+    instrument.typeName = QStringLiteral("BENCH5000");
+    instrument.channels = kChannels;
+    instrument.parameters = kParameters;
+    if (const QString error = writeGeneratedInstrument(data.path(), instrument); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    TChannel device(0);
+    device.sNameDeviceID = instrument.typeName;
+    device.lang = QStringLiteral("pl");
+    if (!device.ReadCfgFromXMLFile(data.filePath(QStringLiteral("devicecfg/")))) {
+        std::fprintf(stderr, "description not loaded\n");
+        return 1;
+    }
+    device.InpRead = kChannels;
+    device.chNamesSource = chNamesSourceType::nsTCP;
+    const DeviceValues asRead = DeviceValues::Capture(device);
+    for (const auto& p : device.par) {
+        if (ParKinds::Numeric.contains(p->typ) && !p->readonly) {
+            p->setVal(p->val() == p->max() ? p->min() : p->max());
+            p->changed = true;
+        }
+    }
+    std::printf("%d parameters, %d channels\n", device.NrOfPar(), kChannels);
+
+    ChangeReview review;
+    Print("review of every value edited",
+          MedianMs([&] { review = BuildChangeReview(device, asRead, {}); }));
+    std::printf("  %lld rows\n", qlonglong(review.rows.size()));
+
+    QTemporaryDir snapshots;
+    SnapshotStore store(snapshots.path());
+    int taken = 0;
+    Print("snapshot of the instrument as read", MedianMs([&] {
+              const DeviceValues values = asRead;
+              // a value of its own each time, so no run is skipped as equal
+              device.par.front()->tval.wr[0] = quint16(taken);
+              store.Take(device, DeviceValues::Capture(device), QStringLiteral("Bench"),
+                         SnapshotReason::BeforeSend, QDateTime::currentDateTime().addSecs(++taken));
+          }));
+    const QVector<SnapshotInfo> list = store.List(QStringLiteral("Bench"));
+    Print("what changed since one snapshot",
+          MedianMs([&] { ChangedSince(device, asRead, list.first()); }));
+    const QVector<SnapshotInfo> fifty(50, list.first());
+    Print("what changed since each of 50 snapshots (the snapshot list)",
+          MedianMs([&] { ChangedSince(device, asRead, fifty); }, 3));
+
+    ReportHeader header;
+    header.type = instrument.typeName;
+    header.time = QDateTime::currentDateTime();
+    LastSend send{header.time, review, std::nullopt};
+    const QString pdf = snapshots.filePath(QStringLiteral("report.pdf"));
+    QString error;
+    Print("commissioning report PDF, every parameter and change",
+          MedianMs(
+              [&] {
+                  const CommissioningReport report =
+                      BuildCommissioningReport(device, tEngineType::etTCP, header, &send);
+                  WriteReportPdf(report, pdf, error);
+              },
+              3));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (info.waitForFinished(30000)) {
+        const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                               .match(QString::fromUtf8(info.readAllStandardOutput()));
+        if (pages.hasMatch())
+            std::printf("  %s pages\n", qPrintable(pages.captured(1)));
+    }
+    return 0;
+}

@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     editor.show();
     QCoreApplication::processEvents();
     auto* tree = editor.findChild<ParamTreeView*>(QStringLiteral("ParamTree"));
-    auto* treeModel = qobject_cast<ParamTreeModel*>(tree->model());
+    ParamTreeModel* treeModel = tree->TreeModel(); // the view shows it through the search filter
     const auto edit = [&](const QString& key, const QStringList& texts) {
         int next = 0;
         return MedianMs([&] {
@@ -116,10 +116,10 @@ int main(int argc, char** argv)
             tree->viewport()->repaint();
         });
     };
-    tree->scrollTo(treeModel->IndexOfKey(QStringLiteral("P10")));
+    tree->scrollTo(tree->ViewIndex(treeModel->IndexOfKey(QStringLiteral("P10"))));
     Report("one number typed (P10)",
            edit(QStringLiteral("P10"), {QStringLiteral("12"), QStringLiteral("13")}), 16);
-    tree->scrollTo(treeModel->IndexOfKey(QStringLiteral("Input50")));
+    tree->scrollTo(tree->ViewIndex(treeModel->IndexOfKey(QStringLiteral("Input50"))));
     Report("one input type chosen (Input50, dependents refreshed)",
            edit(QStringLiteral("Input50"), {QStringLiteral("4-20 mA"), QStringLiteral("Pt100")}),
            16);

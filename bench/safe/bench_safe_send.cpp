@@ -3,7 +3,8 @@
 // settings), every value edited: the time to build the review, to take a
 // snapshot (the instrument as read saved as a configuration folder), to
 // tell what changed since one snapshot (the snapshot list does it once per
-// snapshot, up to 50) and to write the commissioning report's PDF. Prints
+// snapshot, up to 50), to filter the editor's tree by a typed search and by
+// "Tylko zmienione", and to write the commissioning report's PDF. Prints
 // medians of several runs and the report's size in pages.
 #include "GeneratedInstrument.h"
 #include "support/RecordingMessages.h"
@@ -14,6 +15,9 @@
 #include "model/Snapshots.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportPdf.h"
+#include "ui/editor/ParamTreeBuilder.h"
+#include "ui/editor/ParamTreeFilter.h"
+#include "ui/editor/ParamTreeModel.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -43,6 +47,15 @@ double MedianMs(const std::function<void()>& run, int runs = kRuns)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Every row the filter lets through, counted as a view would walk them.
+int ShownRows(const QAbstractItemModel& model, const QModelIndex& parent = {})
+{
+    int rows = model.rowCount(parent);
+    for (int r = 0, n = rows; r < n; ++r)
+        rows += ShownRows(model, model.index(r, 0, parent));
+    return rows;
 }
 
 void Print(const char* what, double ms)
@@ -104,6 +117,20 @@ int main(int argc, char** argv)
     const QVector<SnapshotInfo> fifty(50, list.first());
     Print("what changed since each of 50 snapshots (the snapshot list)",
           MedianMs([&] { ChangedSince(device, asRead, fifty); }, 3));
+
+    ParamTreeModel tree;
+    BuildParamTree(tree, device, tEngineType::etTCP);
+    tree.MarkChangedWhere([](const TParametr* p) { return p->changed && p->Name.endsWith(u'7'); });
+    ParamTreeFilter filter;
+    filter.setSourceModel(&tree);
+    int query = 0;
+    Print("the tree filtered by a typed search (5,200 rows)", MedianMs([&] {
+              filter.SetQuery(query++ % 2 ? QStringLiteral("wejscie 5") : QStringLiteral("p12"));
+              ShownRows(filter);
+          }));
+    filter.SetQuery(QString());
+    Print("the tree filtered to the changed rows",
+          MedianMs([&] { filter.SetChangedOnly(query++ % 2 == 0); }));
 
     ReportHeader header;
     header.type = instrument.typeName;

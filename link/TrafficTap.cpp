@@ -31,13 +31,24 @@ void TrafficTap::follow(TEngine* engine)
     connect(engine, &TEngine::requestEnded, this, &TrafficTap::onEnded);
 }
 
+namespace {
+
+// A copy of exactly the bytes: what a socket's readAll() returns shares a
+// buffer of many kilobytes, which a record kept for long must not hold.
+QByteArray Compact(const QByteArray& bytes)
+{
+    return QByteArray(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
 TrafficRecord TrafficTap::stamped(TrafficRecord::Kind kind, const QByteArray& bytes) const
 {
     TrafficRecord r;
     r.kind = kind;
     r.transport = transport_;
     r.at = clock_();
-    r.bytes = bytes;
+    r.bytes = Compact(bytes);
     return r;
 }
 
@@ -58,8 +69,8 @@ void TrafficTap::onSent(const QByteArray& bytes)
     // names write, which waits for no answer.
     if (inRequest_ && !requestSent_) {
         requestSent_ = true;
-        request_ = bytes;
         TrafficRecord r = stamped(TrafficRecord::Kind::Request, bytes);
+        request_ = r.bytes;
         r.exchange = exchange_;
         emit record(r);
         return;

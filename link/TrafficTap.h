@@ -5,7 +5,7 @@
 // dropped (late answers, other senders) and bytes sent outside a request
 // (names writes) come as records of their own.
 //
-// A record holds the bytes (shared, not copied) and a time stamp; what is
+// A record holds a copy of exactly its bytes and a time stamp; what is
 // made of it (hex, decoded words, lines) is its listeners' business, so the
 // panel's counters cost a few additions per request and the monitor's lines
 // are formatted only while its window shows them.

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -57,6 +58,13 @@ double ResidentMegabytes()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// What the program holds on the heap: resident memory that grows while this
+// stays flat is the allocator's fragmentation, not a leak.
+double HeapInUseMegabytes()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
@@ -148,13 +156,14 @@ int main(int argc, char* argv[])
         if (elapsed == step)
             firstMinute = rss;
         highest = std::max(highest, rss);
-        out << QStringLiteral(
-                   "%1 s: %2 MB resident, %3 % of a core, %4 trend points, %5 traffic lines")
+        out << QStringLiteral("%1 s: %2 MB resident (%6 MB heap in use), %3 % of a core, %4 "
+                              "trend points, %5 traffic lines")
                    .arg(clock.elapsed() / 1000)
                    .arg(rss, 0, 'f', 1)
                    .arg(100.0 * (cpu - cpuBefore) / step, 0, 'f', 2)
                    .arg(trend ? trend->Recorder().Buffer().PointCount() : 0)
                    .arg(traffic ? traffic->Model().rowCount() : 0)
+                   .arg(HeapInUseMegabytes(), 0, 'f', 1)
             << Qt::endl;
         cpuBefore = cpu;
     }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -101,6 +102,9 @@ TrafficWindow::TrafficWindow(TrafficTap& tap, const TrafficCounters& counters, Q
     });
     connect(saveButton_, &QToolButton::clicked, this, &TrafficWindow::askSavePath);
     connect(filterCombo_, &QComboBox::currentIndexChanged, this, &TrafficWindow::onFilterChanged);
+    // A window of its own, closed with Escape like the program's dialogs.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     resize(960, 520);
     retranslate();
 }

@@ -17,6 +17,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +51,33 @@ QToolButton* MakeButton(QWidget* parent, const char* name)
     button->setFocusPolicy(Qt::StrongFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
+}
+
+struct NiceRange
+{
+    double low;
+    double high;
+    int ticks;
+};
+
+// A range around low..high with a little room, on a step of 1, 2 or 5
+// times a power of ten, about five steps in all.
+NiceRange NiceRangeAround(double low, double high)
+{
+    const double margin = std::max((high - low) * 0.05, 0.5);
+    low -= margin;
+    high += margin;
+    const double rough = (high - low) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = factor * power;
+        if (step >= rough)
+            break;
+    }
+    const double niceLow = std::floor(low / step) * step;
+    const double niceHigh = std::ceil(high / step) * step;
+    return {niceLow, niceHigh, int(std::lround((niceHigh - niceLow) / step)) + 1};
 }
 
 QString SizeText(qint64 bytes)
@@ -99,7 +127,7 @@ TrendWindow::TrendWindow(TDeviceNet& link, const TinifilePlus* mainSettings, QWi
     timeAxis_->setTickCount(6);
     view_ = new QChartView(chart_, this);
     view_->setObjectName(QStringLiteral("TrendChart"));
-    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setRubberBand(QChartView::RectangleRubberBand);
     layout->addWidget(view_, 1);
 
@@ -127,6 +155,9 @@ TrendWindow::TrendWindow(TDeviceNet& link, const TinifilePlus* mainSettings, QWi
     connect(chart_, &QChart::plotAreaChanged, this, [this] { zoomed_ = chart_->isZoomed(); });
     connect(spanCombo_, &QComboBox::currentIndexChanged, this, &TrendWindow::onSpanChosen);
     connect(recordButton_, &QToolButton::clicked, this, &TrendWindow::onRecordClicked);
+    // A window of its own, closed with Escape like the program's dialogs.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::close);
     resize(900, 560);
     retranslate();
     rebuildChannels();
@@ -216,7 +247,7 @@ void TrendWindow::redraw()
             auto* s = new QLineSeries(chart_);
             s->setName(captions_.value(int(c)));
             QPen pen(ChannelColour(int(c)));
-            pen.setWidthF(1.5);
+            pen.setWidth(1);
             s->setPen(pen);
             chart_->addSeries(s);
             s->attachAxis(timeAxis_);
@@ -252,12 +283,13 @@ void TrendWindow::redraw()
                         QDateTime::fromMSecsSinceEpoch(latest));
     timeAxis_->setFormat(buffer.SpanMs() > 60 * kMinute ? QStringLiteral("dd.MM HH:mm")
                                                         : QStringLiteral("HH:mm:ss"));
-    if (std::isfinite(low)) {
-        const double margin = std::max((high - low) * 0.05, 0.5);
-        valueAxis_->setRange(low - margin, high + margin);
-        valueAxis_->applyNiceNumbers();
-    } else {
-        valueAxis_->setRange(0, 1);
+    // Every change of an axis lays out all lines again: the value axis is
+    // set only when its round range changes.
+    const NiceRange range = std::isfinite(low) ? NiceRangeAround(low, high) : NiceRange{0, 1, 2};
+    if (range.low != valueAxis_->min() || range.high != valueAxis_->max() ||
+        range.ticks != valueAxis_->tickCount()) {
+        valueAxis_->setRange(range.low, range.high);
+        valueAxis_->setTickCount(range.ticks);
     }
 }
 

@@ -396,7 +396,7 @@ void TestMonitorWindows::mainWindowOffersTheDoctorAndShowsCounters()
     auto* trafficWindow = window.findChild<TrafficWindow*>();
     QVERIFY(trafficWindow && trafficWindow->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(trafficWindow->Model().rowCount() > 0, 5000);
-    trafficWindow->close();
+    QTest::keyClick(trafficWindow, Qt::Key_Escape);
     QTRY_VERIFY(window.findChild<TrafficWindow*>() == nullptr); // closed means gone
     trend->click();
     QVERIFY(window.findChild<TrendWindow*>());

@@ -506,8 +506,13 @@ void TDeviceNet::AnswerReceive(AnswerKind ans)
             // engine now: left in chWait, a full read would never start,
             // since the monitoring tick does not wake a channel while
             // configstart is set.
-            if (!handOverToTransfer(c))
+            if (!handOverToTransfer(c)) {
                 c.state = ChState::chWait;
+                // The next sweep goes on after the value given up: started
+                // at it again, a value the instrument always refuses would
+                // keep every later value from ever being read.
+                c.akm = c.akm + 1 < c.NrOfData() ? c.akm + 1 : 0;
+            }
             break;
         default:
             c.state = ChState::chWait;

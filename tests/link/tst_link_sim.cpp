@@ -9,6 +9,7 @@
 #include "model/ParType.h"
 #include "util/TinifilePlus.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Transport)
@@ -54,6 +55,7 @@ private slots:
     void cfgWriteRequestedDuringSweep();
     void noAnswerEndsWrite();
     void threeFailuresLoggedFourthGivesUp();
+    void refusedValueDoesNotStopTheLaterOnes();
     void noDevice();
     void disconnectEndsTheOutstandingRequest_data();
     void disconnectEndsTheOutstandingRequest();
@@ -448,6 +450,32 @@ void TestLinkSim::threeFailuresLoggedFourthGivesUp()
     const bool failedAfterGiveUp = rig.log.indexOf(QStringLiteral(" Meas-Brak odpowiedzi DT408"), end) > end;
     QCOMPARE(rig.logCount(QStringLiteral("Odebrano odpowiedź")), failedAfterGiveUp ? 1 : 0);
     QCOMPARE(rig.channel().NoReplay, 0);
+}
+
+void TestLinkSim::refusedValueDoesNotStopTheLaterOnes()
+{
+    // Where the instrument keeps its second and last measured value.
+    int refused = 0;
+    int last = 0;
+    {
+        LinkRig probe;
+        QVERIFY2(probe.startConnected(QStringLiteral("DT416T"), Transport::Tcp),
+                 qPrintable(probe.failure()));
+        QVERIFY(probe.channel().NrOfData() > 2);
+        refused = int(probe.channel().data[1]->adr);
+        last = int(probe.channel().data.back()->adr);
+    }
+    LinkRig rig;
+    QVERIFY2(rig.startSim(QStringLiteral("DT416T"), Transport::Tcp,
+                          {QStringLiteral("--exception-at"), QString::number(refused)}),
+             qPrintable(rig.sim.error()));
+    QVERIFY(rig.connect());
+    // Each sweep gives the refused value up after four tries; the values
+    // after it are still read rather than left showing what they never had.
+    const QRegularExpression readOfLast(
+        QStringLiteral("odczyt \\d+ rejestrów od adresu %1,").arg(last));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.sim.output().count(readOfLast) >= 2, 15000);
+    QVERIFY(rig.logCount(QStringLiteral("Koniec próby wysłania żądania ")) >= 1);
 }
 
 void TestLinkSim::noDevice()

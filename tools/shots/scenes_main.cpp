@@ -18,7 +18,7 @@
 namespace {
 
 const QString kPlantFolder = QStringLiteral(DELVO_DATA_DIR "/../sim/demo/");
-constexpr QSize kWindowSize(760, 640);
+constexpr QSize kWindowSize(620, 600);
 
 EngineOptions localUdp()
 {

@@ -82,7 +82,7 @@ void TfMain::createControls()
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainClientArea"));
     auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(6);
 
     // Upper bar: the profile list and its three buttons.
@@ -116,11 +116,13 @@ void TfMain::createControls()
     connectionBar_->setIconSize(kToolIconSize);
     BtnPlugIn = addToolButton(connectionBar_, "BtnPlugIn", QStringLiteral("connect"));
     BtnPlugOut = addToolButton(connectionBar_, "BtnPlugOut", QStringLiteral("disconnect"));
-    connectionBar_->addSeparator();
     BtnParametry = addToolButton(connectionBar_, "BtnParametry", QStringLiteral("parameters"));
-    connectionBar_->addSeparator();
     BtnOpcjeP = addToolButton(connectionBar_, "BtnOpcjeP", QStringLiteral("options"));
     ToolButton3 = addToolButton(connectionBar_, "ToolButton3", QStringLiteral("help"));
+    // Captions under the icons keep every button of the bar in view at the
+    // window's default width.
+    for (QToolButton* b : {BtnPlugIn, BtnPlugOut, BtnParametry, BtnOpcjeP, ToolButton3})
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     layout->addWidget(connectionBar_);
 
     setCentralWidget(central);

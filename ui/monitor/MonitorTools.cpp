@@ -15,15 +15,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
+#include <QIcon>
 #include <QToolButton>
 
 namespace {
 
-QToolButton* AddButton(QToolBar* bar, const char* name)
+QToolButton* AddButton(QToolBar* bar, const char* name, const char* icon)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setIcon(QIcon(QStringLiteral(":/monitor/icons/%1.svg").arg(QLatin1String(icon))));
+    // as the bar's other buttons: text under the icon keeps them all in view
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::StrongFocus);
     bar->addWidget(button);
     return button;
@@ -46,9 +49,9 @@ MonitorTools::MonitorTools(TDeviceNet& link, AppSettings& settings, PanelModel& 
       currentProfile_(std::move(currentProfile)), window_(window), tap_(new TrafficTap(link, this))
 {
     bar->addSeparator();
-    trendButton_ = AddButton(bar, "BtnTrend");
-    trafficButton_ = AddButton(bar, "BtnTraffic");
-    doctorButton_ = AddButton(bar, "BtnDoctor");
+    trendButton_ = AddButton(bar, "BtnTrend", "trend");
+    trafficButton_ = AddButton(bar, "BtnTraffic", "traffic");
+    doctorButton_ = AddButton(bar, "BtnDoctor", "doctor");
     trendButton_->setEnabled(false);
     trafficButton_->setEnabled(false);
     connect(trendButton_, &QToolButton::clicked, this, &MonitorTools::OpenTrend);
@@ -157,7 +160,8 @@ void MonitorTools::retranslate()
 {
     const auto caption = [](QAbstractButton* b, const QString& text, const QString& hint) {
         b->setText(text);
-        b->setAccessibleName(text);
+        // the caption without its mnemonic marker
+        b->setAccessibleName(QString(text).remove(u'&'));
         b->setToolTip(hint);
     };
     caption(trendButton_, Tr("&Wykres"), Tr("Wykres pomiarów"));

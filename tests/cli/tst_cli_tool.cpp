@@ -210,7 +210,13 @@ void TestCliTool::identifyAndMonitor()
     const CliResult monitored =
         cli({"monitor", profile, "--sweeps", "2", "--interval", "300", "--csv", csv});
     QVERIFY2(monitored.exitCode == 0, qPrintable(monitored.Describe()));
-    const QStringList rows = TextFiles::readLines1250(csv).value_or(QStringList{});
+    // UTF-8, CR LF, as the trend window records
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
+    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList rows = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 3);
     QVERIFY(rows[0].startsWith("time,"));
     const int columns = int(rows[0].count(u',')); // no title of the family holds a comma

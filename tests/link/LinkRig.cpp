@@ -3,8 +3,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace {
-EngineOptions shortTimeouts()
+EngineOptions ShortTestTimeouts()
 {
     EngineOptions options;
     options.rtuReplyMs = 250;
@@ -18,13 +17,12 @@ EngineOptions shortTimeouts()
     options.udpLocalPort = 0;
     return options;
 }
-} // namespace
 
 LinkRig::LinkRig()
 {
     link = std::make_unique<TDeviceNet>(
         1, nullptr, 300, 10000, 1, 19200, QStringLiteral(DELVO_DATA_DIR "/devicecfg/"),
-        [this](const QString& line) { log.append(line); }, shortTimeouts());
+        [this](const QString& line) { log.append(line); }, ShortTestTimeouts());
     QObject::connect(link.get(), &TDeviceNet::UM_MeasStep, [this] { ++measSteps; });
     QObject::connect(link.get(), &TDeviceNet::UM_ParReadStep, [this] { ++parReadSteps; });
     QObject::connect(link.get(), &TDeviceNet::UM_ParReadEnd, [this] { ++parReadEnds; });

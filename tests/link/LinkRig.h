@@ -15,6 +15,10 @@
 
 enum class Transport { Rtu, Tcp, Udp };
 
+// The engines' time-outs shortened for tests against the simulator on this
+// machine, and the UDP answer port left to the system.
+EngineOptions ShortTestTimeouts();
+
 class LinkRig
 {
 public:

@@ -10,21 +10,6 @@
 #include <QFile>
 #include <QTest>
 
-EngineOptions ShortTimeouts()
-{
-    EngineOptions options;
-    options.rtuReplyMs = 250;
-    options.tcp.connectMs = 500;
-    options.tcp.replyMs = 400;
-    options.tcp.namesCycleMs = 400;
-    options.tcp.namesSendPauseMs = 20;
-    options.udp.replyMs = 300;
-    options.udp.writeReplyMs = 300;
-    options.udp.namesMs = 400;
-    options.udpLocalPort = 0;
-    return options;
-}
-
 namespace {
 
 void appendTo(const QString& path, const QByteArray& bytes)
@@ -74,8 +59,8 @@ void MainWindowRig::addProfile(const QByteArray& iniText)
     appendTo(dataFolder() + QStringLiteral("device.ini"), iniText);
 }
 
-bool MainWindowRig::startSim(const QString& type, SimTransport transport, const QString& profile,
-                             const QStringList& extra)
+bool MainWindowRig::startSimOnly(const QString& type, SimTransport transport,
+                                 const QStringList& extra)
 {
     QStringList arguments{QStringLiteral("--data"), dataFolder(), QStringLiteral("--type"), type};
     switch (transport) {
@@ -89,7 +74,13 @@ bool MainWindowRig::startSim(const QString& type, SimTransport transport, const 
         arguments << QStringLiteral("--udp-port") << QStringLiteral("0");
         break;
     }
-    if (!sim.start(arguments + extra))
+    return sim.start(arguments + extra);
+}
+
+bool MainWindowRig::startSim(const QString& type, SimTransport transport, const QString& profile,
+                             const QStringList& extra)
+{
+    if (!startSimOnly(type, transport, extra))
         return false;
     QByteArray section = "[" + profile.toUtf8() + "]\r\nType=" + type.toUtf8() + "\r\n";
     section += type == QLatin1String("DR102") ? "RejID=200\r\n" : "RejID=1\r\n";
@@ -111,7 +102,7 @@ bool MainWindowRig::startSim(const QString& type, SimTransport transport, const 
 
 TfMain& MainWindowRig::openWindow()
 {
-    window = std::make_unique<TfMain>(appFolder(), nullptr, ShortTimeouts());
+    window = std::make_unique<TfMain>(appFolder(), nullptr, ShortTestTimeouts());
     window->show();
     return *window;
 }

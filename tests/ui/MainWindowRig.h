@@ -5,6 +5,7 @@
 // recording message seam answering for the user.
 #pragma once
 
+#include "link/LinkRig.h"
 #include "link/TDeviceNet.h"
 #include "support/RecordingMessages.h"
 #include "support/SimProcess.h"
@@ -32,8 +33,10 @@ public:
     // Appends a section to DelvoCFG.ini (ASCII text, CR LF line ends).
     void addSettings(const QByteArray& iniText);
 
-    // Starts delvo-sim for the type on the transport and writes a profile
-    // named `profile` that reaches it (extra: more simulator options).
+    // Starts delvo-sim on the data folder for the type on the transport
+    // (extra: more simulator options).
+    bool startSimOnly(const QString& type, SimTransport transport, const QStringList& extra = {});
+    // The same, and writes a profile named `profile` that reaches it.
     bool startSim(const QString& type, SimTransport transport, const QString& profile,
                   const QStringList& extra = {});
     // Writes a profile section as it stands.
@@ -63,4 +66,3 @@ public:
     std::unique_ptr<TfMain> window;
 };
 
-EngineOptions ShortTimeouts();

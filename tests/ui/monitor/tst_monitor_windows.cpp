@@ -3,7 +3,7 @@
 // name) under the offscreen platform; and the main window's part: the
 // buttons follow the connection, the doctor is offered after a connect
 // failed, the counters appear under "Status".
-#include "../MainWindowRig.h"
+#include "MainWindowRig.h"
 #include "link/LinkRig.h"
 
 #include "link/MeasurementCsv.h"

@@ -56,20 +56,7 @@ void TestProfileConnects::cleanup()
 
 bool TestProfileConnects::startSim(const QString& simType, SimTransport transport)
 {
-    QStringList arguments{QStringLiteral("--data"), rig->dataFolder(), QStringLiteral("--type"),
-                          simType};
-    switch (transport) {
-    case SimTransport::Rtu:
-        arguments << QStringLiteral("--pty");
-        break;
-    case SimTransport::Tcp:
-        arguments << QStringLiteral("--tcp-port") << QStringLiteral("0");
-        break;
-    case SimTransport::Udp:
-        arguments << QStringLiteral("--udp-port") << QStringLiteral("0");
-        break;
-    }
-    if (!rig->sim.start(arguments))
+    if (!rig->startSimOnly(simType, transport))
         return false;
     // as the demo does: its pseudo-terminals are the settings' extra ports
     TinifilePlus(rig->cfgFolder() + QStringLiteral("DelvoCFG.ini"))

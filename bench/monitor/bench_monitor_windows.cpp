@@ -1,12 +1,14 @@
-// What the trend and the traffic monitor cost while they are open: the share
-// of one core and the resident memory of the program with both windows
-// showing a generated 64-channel instrument (delvo-sim over loopback Modbus
-// TCP) polled every 300 ms, by default for ten minutes.
+// What the program costs while it watches an instrument: the share of one
+// core and the resident memory of the program with a generated 64-channel
+// instrument (delvo-sim over loopback Modbus TCP) polled every 300 ms, by
+// default for ten minutes, with the trend and the traffic monitor open.
 //
 //   bench_monitor_windows [SECONDS] [CHANNELS] [WINDOWS]
 //
 // defaults 600, 64 and "both"; WINDOWS "trend" or "traffic" opens one only,
-// to tell their costs apart.
+// to tell their costs apart, and "none" measures the main window alone
+// ("bench_monitor_windows 60 64 none": a minute of the main window's own
+// polling).
 //
 // The main window is the real one, connected through "Połącz"; the two
 // windows are opened through its "Wykres" and "Ruch" buttons. The figures
@@ -83,8 +85,8 @@ int main(int argc, char* argv[])
     const int channels = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 64;
     const int step = std::min(60, seconds);
     const QByteArray windows = argc > 3 ? QByteArray(argv[3]) : QByteArray("both");
-    const bool withTrend = windows != "traffic";
-    const bool withTraffic = windows != "trend";
+    const bool withTrend = windows == "both" || windows == "trend";
+    const bool withTraffic = windows == "both" || windows == "traffic";
     QTextStream out(stdout);
 
     QTemporaryDir root;
@@ -176,6 +178,9 @@ int main(int argc, char* argv[])
                .arg(highest, 0, 'f', 1)
                .arg((steps.count() - stepsAtStart) / double(channels + 1) / wall, 0, 'f', 2)
         << Qt::endl;
-    out << "targets: under 10 % of a core, memory flat after the first minute" << Qt::endl;
+    if (withTrend || withTraffic)
+        out << "targets: under 10 % of a core, memory flat after the first minute" << Qt::endl;
+    else
+        out << "targets: under 80 MB, under 5 % of a core" << Qt::endl;
     return 0;
 }

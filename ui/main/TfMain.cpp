@@ -6,6 +6,7 @@
 #include "link/ConnectionStatus.h"
 #include "link/LinkConnection.h"
 #include "link/PasswordCheck.h"
+#include "ui/common/ButtonCaption.h"
 #include "ui/common/WidgetPlacedWindow.h"
 #include "ui/dialogs/TfKonfiguracja.h"
 #include "ui/dialogs/TfPassCheck.h"
@@ -40,13 +41,6 @@ constexpr int kDefaultHeight = 600;
 constexpr int kInitialMonitIntervalMs = 1000;
 constexpr int kDefaultMonitIntervalMs = 1000;
 constexpr QSize kToolIconSize(24, 24);
-
-void setCaption(QToolButton* button, const QString& caption, const QString& hint = QString())
-{
-    button->setText(caption);
-    button->setAccessibleName(caption);
-    button->setToolTip(hint.isEmpty() ? caption : hint);
-}
 
 } // namespace
 
@@ -482,14 +476,14 @@ void TfMain::retranslate()
     CmbDevices->setPlaceholderText(Tr("Wybierz konfigurację"));
     CmbDevices->setToolTip(Tr("Wybierz konfigurację połączenia z urządzeniem"));
     CmbDevices->setAccessibleName(Tr("Konfiguracja"));
-    setCaption(BtnDodaj, Tr("Dodaj konifgurację"), Tr("Dodaj nową konifgurację"));
-    setCaption(BtnEdytuj, Tr("Edytuj konfigurację"));
-    setCaption(BtnUsun, Tr("Usuń konfigurację"));
-    setCaption(BtnPlugIn, Tr("Połącz"), Tr("Podłącz urządzenie"));
-    setCaption(BtnPlugOut, Tr("Odłącz"), Tr("Odłącz urządzenie"));
-    setCaption(BtnParametry, Tr("Parametry"), Tr("Edycja parametrów"));
-    setCaption(BtnOffline, Tr("Bez urządzenia"),
-               Tr("Edytuj zapisaną konfigurację bez podłączonego urządzenia"));
-    setCaption(BtnOpcjeP, Tr("Opcje programu"), Tr("Opcje programu"));
-    setCaption(ToolButton3, Tr("Pomoc"));
+    SetButtonCaption(BtnDodaj, Tr("Dodaj konifgurację"), Tr("Dodaj nową konifgurację"));
+    SetButtonCaption(BtnEdytuj, Tr("Edytuj konfigurację"), Tr("Edytuj konfigurację"));
+    SetButtonCaption(BtnUsun, Tr("Usuń konfigurację"), Tr("Usuń konfigurację"));
+    SetButtonCaption(BtnPlugIn, Tr("Połącz"), Tr("Podłącz urządzenie"));
+    SetButtonCaption(BtnPlugOut, Tr("Odłącz"), Tr("Odłącz urządzenie"));
+    SetButtonCaption(BtnParametry, Tr("Parametry"), Tr("Edycja parametrów"));
+    SetButtonCaption(BtnOffline, Tr("Bez urządzenia"),
+                     Tr("Edytuj zapisaną konfigurację bez podłączonego urządzenia"));
+    SetButtonCaption(BtnOpcjeP, Tr("Opcje programu"), Tr("Opcje programu"));
+    SetButtonCaption(ToolButton3, Tr("Pomoc"), Tr("Pomoc"));
 }

@@ -1,5 +1,6 @@
 #include "ui/monitor/DoctorDialog.h"
 
+#include "ui/common/ButtonCaption.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
 
@@ -112,13 +113,9 @@ void DoctorDialog::retranslate()
 {
     setWindowTitle(Tr("Diagnostyka połączenia"));
     titleLabel_->setText(Tr("Diagnostyka połączenia") + QStringLiteral(": ") + profile_.section);
-    const auto caption = [](QPushButton* b, const QString& text) {
-        b->setText(text);
-        b->setAccessibleName(text);
-    };
-    caption(correctButton_, Tr("&Popraw konfigurację"));
-    caption(cancelButton_, Tr("&Anuluj"));
-    caption(closeButton_, Tr("&Zamknij"));
+    SetButtonCaption(correctButton_, Tr("&Popraw konfigurację"));
+    SetButtonCaption(cancelButton_, Tr("&Anuluj"));
+    SetButtonCaption(closeButton_, Tr("&Zamknij"));
     lines_->setAccessibleName(Tr("Diagnostyka połączenia"));
     progress_->setAccessibleName(Tr("Postęp"));
 }

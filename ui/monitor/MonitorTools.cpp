@@ -4,6 +4,7 @@
 #include "link/ConnectionStatus.h"
 #include "link/TDeviceNet.h"
 #include "link/TrafficTap.h"
+#include "ui/common/ButtonCaption.h"
 #include "ui/monitor/DoctorDialog.h"
 #include "ui/monitor/TrafficWindow.h"
 #include "ui/monitor/TrendWindow.h"
@@ -12,10 +13,10 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
-#include <QIcon>
 #include <QToolButton>
 
 namespace {
@@ -158,17 +159,11 @@ bool MonitorTools::eventFilter(QObject* watched, QEvent* event)
 
 void MonitorTools::retranslate()
 {
-    const auto caption = [](QAbstractButton* b, const QString& text, const QString& hint) {
-        b->setText(text);
-        // the caption without its mnemonic marker
-        b->setAccessibleName(QString(text).remove(u'&'));
-        b->setToolTip(hint);
-    };
-    caption(trendButton_, Tr("&Wykres"), Tr("Wykres pomiarów"));
-    caption(trafficButton_, Tr("&Ruch"), Tr("Monitor ruchu"));
-    caption(doctorButton_, Tr("&Diagnostyka"), Tr("Diagnostyka połączenia"));
+    SetButtonCaption(trendButton_, Tr("&Wykres"), Tr("Wykres pomiarów"));
+    SetButtonCaption(trafficButton_, Tr("&Ruch"), Tr("Monitor ruchu"));
+    SetButtonCaption(doctorButton_, Tr("&Diagnostyka"), Tr("Diagnostyka połączenia"));
     noticeLabel_->setText(Tr("Połączenie nie powiodło się."));
-    caption(noticeButton_, Tr("Diagnozuj połączenie..."), Tr("Diagnostyka połączenia"));
+    SetButtonCaption(noticeButton_, Tr("Diagnozuj połączenie..."), Tr("Diagnostyka połączenia"));
     // The counter lines are texts too.
     if (counters_.requests == 0)
         return;

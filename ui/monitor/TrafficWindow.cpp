@@ -1,6 +1,7 @@
 #include "ui/monitor/TrafficWindow.h"
 
 #include "link/TrafficTap.h"
+#include "ui/common/ButtonCaption.h"
 #include "ui/monitor/TrafficModel.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
@@ -207,13 +208,9 @@ void TrafficWindow::changeEvent(QEvent* event)
 void TrafficWindow::retranslate()
 {
     setWindowTitle(Tr("Monitor ruchu"));
-    const auto caption = [](QToolButton* b, const QString& text) {
-        b->setText(text);
-        b->setAccessibleName(text);
-    };
-    caption(pauseButton_, Tr("&Wstrzymaj"));
-    caption(clearButton_, Tr("Wy&czyść"));
-    caption(saveButton_, Tr("&Zapisz..."));
+    SetButtonCaption(pauseButton_, Tr("&Wstrzymaj"));
+    SetButtonCaption(clearButton_, Tr("Wy&czyść"));
+    SetButtonCaption(saveButton_, Tr("&Zapisz..."));
     filterLabel_->setText(Tr("&Pokaż:"));
     filterCombo_->setAccessibleName(Tr("Pokaż:"));
     const int choice = qMax(0, filterCombo_->currentIndex());

@@ -2,6 +2,7 @@
 
 #include "link/TDeviceNet.h"
 #include "link/TrendRecorder.h"
+#include "ui/common/ButtonCaption.h"
 #include "ui/panel/PanelCells.h"
 #include "util/Translate.h"
 #include "util/UserMessages.h"
@@ -344,8 +345,7 @@ void TrendWindow::showRecordingState()
     const bool on = csv.IsOpen();
     recordButton_->setChecked(on);
     const QString caption = on ? Tr("Zatrzymaj &nagrywanie") : Tr("&Nagrywaj...");
-    recordButton_->setText(caption);
-    recordButton_->setAccessibleName(caption);
+    SetButtonCaption(recordButton_, caption);
     if (!on) {
         recordingLabel_->clear();
         return;
@@ -369,12 +369,8 @@ void TrendWindow::changeEvent(QEvent* event)
 void TrendWindow::retranslate()
 {
     setWindowTitle(Tr("Wykres pomiarów"));
-    const auto caption = [](QToolButton* b, const QString& text) {
-        b->setText(text);
-        b->setAccessibleName(text);
-    };
-    caption(pauseButton_, Tr("&Wstrzymaj"));
-    caption(fullViewButton_, Tr("&Cały zakres"));
+    SetButtonCaption(pauseButton_, Tr("&Wstrzymaj"));
+    SetButtonCaption(fullViewButton_, Tr("&Cały zakres"));
     spanLabel_->setText(Tr("&Okno czasu:"));
     spanCombo_->setAccessibleName(Tr("Okno czasu:"));
     const int choice = spanCombo_->currentIndex();

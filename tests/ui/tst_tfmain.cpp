@@ -12,6 +12,8 @@
 #include "util/Translate.h"
 #include "util/VersionText.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,7 @@ private slots:
     void closeStoresSelectedProfileAndPlacement();
     void failedStartEndsWithoutWriting();
     void languageSwitchRetranslatesTheWindow();
+    void everyControlIsNamedAndReachableByKeyboard();
 
     // against the virtual instrument
     void connectShowsLiveValuesAndDisconnects_data();
@@ -206,6 +209,30 @@ void TestTfMain::languageSwitchRetranslatesTheWindow()
     QTRY_COMPARE(labelText(), QStringLiteral("Configuration"));
     QVERIFY(SwitchLanguage(QStringLiteral("pl")));
     QTRY_COMPARE(labelText(), QStringLiteral("Konfiguracja"));
+}
+
+void TestTfMain::everyControlIsNamedAndReachableByKeyboard()
+{
+    writeFile(QStringLiteral("DelvoCFG.ini"), "[Konfiguracja]\r\nLang=pl\r\n");
+    window = std::make_unique<TfMain>(app());
+    window->show();
+    QStringList problems;
+    const auto check = [&problems](QWidget* w) {
+        const QString name = w->accessibleName();
+        if (name.isEmpty() || name.contains(u'&'))
+            problems << w->objectName() + QStringLiteral(": \"") + name + u'"';
+        if (!(w->focusPolicy() & Qt::TabFocus))
+            problems << w->objectName() + QStringLiteral(": not reachable by Tab");
+    };
+    for (QWidget* w : window->findChildren<QAbstractButton*>())
+        if (w->isVisibleTo(window.get()) && !w->inherits("QToolBarExtension"))
+            check(w);
+    for (QWidget* w : window->findChildren<QComboBox*>())
+        check(w);
+    for (QWidget* w : window->findChildren<QAbstractItemView*>())
+        if (w->isVisibleTo(window.get()))
+            check(w);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 // --- against the virtual instrument -------------------------------------------------

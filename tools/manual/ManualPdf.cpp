@@ -104,6 +104,10 @@ private:
     void keepTogether()
     {
         for (int round = 0; round < 100; ++round) {
+            // A changed page break is laid out lazily: blocks after it can be
+            // left with no lines at all, measured as zero high and never
+            // painted. Each round measures a layout made anew.
+            document_.markContentsDirty(0, document_.characterCount());
             if (!moveLeadInEndingAPage() && !moveCutCodeBox() && !moveLonelyLine())
                 return;
         }

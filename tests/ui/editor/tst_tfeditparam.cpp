@@ -24,6 +24,7 @@
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -272,7 +273,8 @@ void TestTfEditParam::ipAddressInItsPopup()
 {
     EditorRig e;
     QVERIFY2(e.Open(QStringLiteral("DA404E"), Transport::Udp), qPrintable(e.failure));
-    auto* popup = e.OpenPopup<TMyIPEdit>(QStringLiteral("IP"));
+    // the popup releases itself once its value is taken
+    const QPointer<TMyIPEdit> popup = e.OpenPopup<TMyIPEdit>(QStringLiteral("IP"));
     QVERIFY(popup);
     QCOMPARE(popup->Edit()->text(), e.Model()->ValueText(QStringLiteral("IP")));
     popup->Edit()->selectAll();
@@ -285,7 +287,7 @@ void TestTfEditParam::ipAddressInItsPopup()
     QCOMPARE(ip->tval.wr[1], quint16(2 * 256 + 30));
     QCOMPARE(e.Model()->ValueText(QStringLiteral("IP")), QStringLiteral("10.1.2.30"));
     QVERIFY(ip->changed);
-    QVERIFY(!popup->isVisible());
+    QVERIFY(popup.isNull() || !popup->isVisible());
 }
 
 void TestTfEditParam::periodInItsPopup()

@@ -270,11 +270,11 @@ QString deviceText(const MainWindowRig& rig)
 template <typename T> T* openDialog(const MainWindowRig& rig)
 {
     T* dialog = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         dialog = rig.window->findChild<T*>();
         return dialog && dialog->isVisible();
     });
-    return dialog && dialog->isVisible() ? dialog : nullptr;
+    return shown ? dialog : nullptr;
 }
 
 QDialog* editorWindow(const MainWindowRig& rig)

@@ -74,7 +74,10 @@ struct MainScene
         window = std::make_unique<TfMain>(shot.programFolder(), nullptr, localUdp());
         window->resize(kWindowSize);
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        // grab() paints without exposure, so a window the platform never
+        // exposes still gives a picture; say so in case it comes out wrong
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("main window was not exposed");
         return *window;
     }
 

@@ -19,7 +19,9 @@ CustomParamEditor::CustomParamEditor(QWidget* owner, const QString& initialText)
 void CustomParamEditor::SetEditor(QWidget* editor)
 {
     editor_ = editor;
-    editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Not "expanding": a popup window sized to an expanding child is
+    // made at least 100 pixels high
+    editor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     layout()->addWidget(editor);
     setFocusProxy(editor);
     editor->installEventFilter(this);
@@ -27,6 +29,9 @@ void CustomParamEditor::SetEditor(QWidget* editor)
 
 void CustomParamEditor::ShowAt(const QPoint& globalTopLeft)
 {
+    // A fixed width counts as a resize, after which show() would keep the
+    // default height instead of the editor's own
+    adjustSize();
     move(globalTopLeft);
     show();
     raise();

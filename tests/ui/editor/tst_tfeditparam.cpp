@@ -277,6 +277,8 @@ void TestTfEditParam::ipAddressInItsPopup()
     const QPointer<TMyIPEdit> popup = e.OpenPopup<TMyIPEdit>(QStringLiteral("IP"));
     QVERIFY(popup);
     QCOMPARE(popup->Edit()->text(), e.Model()->ValueText(QStringLiteral("IP")));
+    // as high as its line and frame, not a window's default height
+    QCOMPARE(popup->height(), popup->Edit()->sizeHint().height() + 2);
     popup->Edit()->selectAll();
     QTest::keyClicks(popup->Edit(), QStringLiteral("10.1.2.300")); // the last part is refused
     QCOMPARE(popup->Edit()->text(), QStringLiteral("10.1.2.30"));

@@ -3,11 +3,8 @@
 // channels, a changed (red) row, the in-place editors, and every popup
 // editor open over the tree (each picture of a popup shows the window
 // beneath it, as the user sees them together).
+#include "EditorScene.h"
 #include "ShotRun.h"
-#include "app/AppSettings.h"
-#include "link/LinkConnection.h"
-#include "link/ParameterTexts.h"
-#include "support/RecordingMessages.h"
 #include "ui/editor/ParamTreeModel.h"
 #include "ui/editor/ParamTreeView.h"
 #include "ui/editor/TMyDateTimePicker.h"
@@ -25,74 +22,11 @@
 
 namespace {
 
-// The editor on an instrument whose full parameter read has ended.
-class EditorScene
+// The editor scene with what the pictures of its popups need.
+class EditorShots : public EditorScene
 {
 public:
-    EditorScene(ShotRun& shot) : shot_(shot) {}
-
-    bool Open(const QString& type, const QString& transport)
-    {
-        settings = std::make_unique<AppSettings>([](int) { return true; });
-        if (!settings->OpenSettings(shot_.makeProgramFolder())) {
-            shot_.failure = QStringLiteral("settings");
-            return false;
-        }
-        settings->ChooseLanguage();
-        settings->MainSettings()->WriteBool(QStringLiteral("Konfiguracja"),
-                                            QStringLiteral("IDinfo"), false);
-        const bool udp = transport == QLatin1String("udp");
-        SimProcess* sim =
-            shot_.startSim({QStringLiteral("--type"), type,
-                            udp ? QStringLiteral("--udp-port") : QStringLiteral("--tcp-port"),
-                            QStringLiteral("0")});
-        if (!sim)
-            return false;
-        EngineOptions options;
-        options.udpLocalPort = 0;
-        link = CreateProgramLink(
-            nullptr, 1000, settings->Folders().DeviceCfgFolder, [](const QString&) {},
-            settings->UiLang(), options);
-        ConnectionSettings profile;
-        profile.section = QStringLiteral("Kotłownia");
-        profile.type = type;
-        profile.engine = udp ? 1 : 2;
-        profile.ip = QStringLiteral("127.0.0.1");
-        profile.port = QString::number(udp ? sim->udpPort() : sim->tcpPort());
-        int ends = 0;
-        QObject::connect(link.get(), &TDeviceNet::UM_ParReadEnd, [&ends] { ++ends; });
-        PlugIn(*link, profile, settings->Folders().DataFolder + QStringLiteral("device.ini"), 1000);
-        if (!shot_.waitFor([&] { return link->monitstart; })) {
-            shot_.failure = QStringLiteral("no measurements");
-            return false;
-        }
-        link->StartFullRead();
-        if (!shot_.waitFor([&] { return ends > 0; }, 30000)) {
-            shot_.failure = QStringLiteral("no full read");
-            return false;
-        }
-        FillTextParameters(*link);
-        editor = std::make_unique<TfEditParam>(*link, *settings);
-        editor->resize(900, 680);
-        editor->show();
-        shot_.settle();
-        return true;
-    }
-
-    ParamTreeView* Tree() const
-    {
-        return editor->findChild<ParamTreeView*>(QStringLiteral("ParamTree"));
-    }
-    ParamTreeModel* Model() const { return Tree()->TreeModel(); }
-
-    void Select(const QString& key)
-    {
-        const QModelIndex row = Tree()->ViewIndex(Model()->IndexOfKey(key));
-        Tree()->setFocus();
-        Tree()->setCurrentIndex(row);
-        Tree()->scrollTo(row, QAbstractItemView::PositionAtCenter);
-        shot_.settle(50);
-    }
+    using EditorScene::EditorScene;
 
     // Enter on the row: its editor opens.
     void Activate(const QString& key)
@@ -115,21 +49,14 @@ public:
         return shot_.save(&composite, name);
     }
 
-    RecordingMessages messages; // no message box may stop a scene
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<TDeviceNet> link;
-    std::unique_ptr<TfEditParam> editor;
-
-private:
-    ShotRun& shot_;
 };
 
 } // namespace
 
 DELVO_SHOT_SCENE("editor")
 {
-    EditorScene scene(shot);
-    if (!scene.Open(QStringLiteral("DT408"), QStringLiteral("tcp")))
+    EditorShots scene(shot);
+    if (!scene.Open(QStringLiteral("DT408"), false, {}, QSize(900, 680)))
         return false;
     scene.Select(QStringLiteral("Hi1"));
     if (!shot.save(scene.editor.get(), QStringLiteral("editor_tree")))
@@ -196,8 +123,8 @@ DELVO_SHOT_SCENE("editor")
 
 DELVO_SHOT_SCENE("editor-network")
 {
-    EditorScene scene(shot);
-    if (!scene.Open(QStringLiteral("DA404E"), QStringLiteral("udp")))
+    EditorShots scene(shot);
+    if (!scene.Open(QStringLiteral("DA404E"), true, {}, QSize(900, 680)))
         return false;
     scene.Activate(QStringLiteral("IP"));
     auto* address = scene.editor->findChild<TMyIPEdit*>();

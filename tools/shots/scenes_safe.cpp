@@ -4,14 +4,11 @@
 // value the instrument kept, the list of snapshots to go back to, a
 // configuration edited without an instrument, and the first pages of the
 // commissioning report (rendered with pdftoppm).
+#include "EditorScene.h"
 #include "ShotRun.h"
-#include "app/AppSettings.h"
-#include "link/LinkConnection.h"
-#include "link/ParameterTexts.h"
 #include "model/ConfigFolder.h"
 #include "report/CommissioningReport.h"
 #include "report/ReportPdf.h"
-#include "support/RecordingMessages.h"
 #include "ui/editor/ChangeReviewDialog.h"
 #include "ui/editor/OfflineEditing.h"
 #include "ui/editor/ParamMarkup.h"
@@ -36,77 +33,21 @@
 
 namespace {
 
-// The editor over a DT416T whose parameters have been read, with the
-// front end's part at the end of a write.
-class SafeScene
+// The editor over a DT416T whose parameters have been read.
+class SafeScene : public EditorScene
 {
 public:
-    explicit SafeScene(ShotRun& shot) : shot_(shot) {}
+    using EditorScene::EditorScene;
 
     bool Open(const QStringList& simArguments = {})
     {
-        settings = std::make_unique<AppSettings>([](int) { return true; });
-        if (!settings->OpenSettings(shot_.makeProgramFolder())) {
-            shot_.failure = QStringLiteral("settings");
-            return false;
-        }
-        settings->ChooseLanguage();
-        settings->MainSettings()->WriteBool(QStringLiteral("Konfiguracja"),
-                                            QStringLiteral("IDinfo"), false);
-        SimProcess* sim =
-            shot_.startSim(QStringList{QStringLiteral("--type"), QStringLiteral("DT416T"),
-                                       QStringLiteral("--tcp-port"), QStringLiteral("0")} +
-                           simArguments);
-        if (!sim)
-            return false;
-        link = CreateProgramLink(
-            nullptr, 1000, settings->Folders().DeviceCfgFolder,
-            [this](const QString& line) { log << line; }, settings->UiLang());
-        QObject::connect(link.get(), &TDeviceNet::UM_CfgWriteEnd, link.get(),
-                         [this] { link->channel().ClearChanged(); });
-        ConnectionSettings profile;
-        profile.section = QStringLiteral("Kotłownia");
-        profile.type = QStringLiteral("DT416T");
-        profile.engine = 2;
-        profile.ip = QStringLiteral("127.0.0.1");
-        profile.port = QString::number(sim->tcpPort());
-        int ends = 0;
-        QObject::connect(link.get(), &TDeviceNet::UM_ParReadEnd, [&ends] { ++ends; });
-        PlugIn(*link, profile, settings->Folders().DataFolder + QStringLiteral("device.ini"), 1000);
-        if (!shot_.waitFor([&] { return link->monitstart; })) {
-            shot_.failure = QStringLiteral("no measurements");
-            return false;
-        }
-        link->StartFullRead();
-        if (!shot_.waitFor([&] { return ends > 0; }, 30000)) {
-            shot_.failure = QStringLiteral("no full read");
-            return false;
-        }
-        FillTextParameters(*link);
-        editor = std::make_unique<TfEditParam>(*link, *settings);
-        editor->resize(940, 700);
-        editor->show();
-        shot_.settle();
-        return true;
+        return EditorScene::Open(QStringLiteral("DT416T"), false, simArguments, QSize(940, 700));
     }
 
-    ParamTreeView* Tree() const
-    {
-        return editor->findChild<ParamTreeView*>(QStringLiteral("ParamTree"));
-    }
-
-    void Select(const QString& key)
-    {
-        const QModelIndex row = Tree()->ViewIndex(Tree()->TreeModel()->IndexOfKey(key));
-        Tree()->setFocus();
-        Tree()->setCurrentIndex(row);
-        Tree()->scrollTo(row, QAbstractItemView::PositionAtCenter);
-        shot_.settle(50);
-    }
     // A value as the user types it into its row.
     void Type(const QString& key, const QString& text)
     {
-        Tree()->TreeModel()->UpdateValue(key, text);
+        Model()->UpdateValue(key, text);
         shot_.settle(50);
     }
     void Click(const QString& button)
@@ -138,14 +79,6 @@ public:
         return shot_.waitFor([&] { return log.filter(checked).size() > before; }, 20000);
     }
 
-    RecordingMessages messages; // no message box may stop a scene
-    QStringList log;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<TDeviceNet> link;
-    std::unique_ptr<TfEditParam> editor;
-
-private:
-    ShotRun& shot_;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 // change every channel's decimal places follow. Targets: the tree under
 // 200 ms, one edit under 16 ms (one frame). Prints medians of several runs.
 #include "GeneratedInstrument.h"
+#include "MedianTime.h"
 #include "support/RecordingMessages.h"
 
 #include "app/AppSettings.h"
@@ -17,33 +18,14 @@
 #include "ui/editor/TfEditParam.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
-constexpr int kChannels = 100;
-constexpr int kParameters = 5000 - 2 * kChannels;
 constexpr int kRuns = 15;
-
-double MedianMs(const std::function<void()>& run, int runs = kRuns)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void Report(const char* what, double ms, double targetMs)
 {
@@ -58,10 +40,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     RecordingMessages messages;
     QTemporaryDir data;
-    GeneratedInstrument instrument;
-    instrument.typeName = QStringLiteral("BENCH5000");
-    instrument.channels = kChannels;
-    instrument.parameters = kParameters;
+    const GeneratedInstrument instrument = FiveThousandParameters();
     if (const QString error = writeGeneratedInstrument(data.path(), instrument); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
@@ -78,7 +57,8 @@ int main(int argc, char** argv)
                 device.NrOfData());
 
     ParamTreeModel model;
-    const double buildMs = MedianMs([&] { BuildParamTree(model, device, link.EngineType1()); });
+    const double buildMs =
+        MedianMs([&] { BuildParamTree(model, device, link.EngineType1()); }, kRuns);
     std::printf("tree rows: %d\n", model.RowCount());
     Report("tree rows and markup (BuildParamTree)", buildMs, 200);
 
@@ -110,11 +90,13 @@ int main(int argc, char** argv)
     ParamTreeModel* treeModel = tree->TreeModel(); // the view shows it through the search filter
     const auto edit = [&](const QString& key, const QStringList& texts) {
         int next = 0;
-        return MedianMs([&] {
-            treeModel->UpdateValue(key, texts[next++ % texts.size()]);
-            QCoreApplication::sendPostedEvents(); // the editor takes the edit
-            tree->viewport()->repaint();
-        });
+        return MedianMs(
+            [&] {
+                treeModel->UpdateValue(key, texts[next++ % texts.size()]);
+                QCoreApplication::sendPostedEvents(); // the editor takes the edit
+                tree->viewport()->repaint();
+            },
+            kRuns);
     };
     tree->scrollTo(tree->ViewIndex(treeModel->IndexOfKey(QStringLiteral("P10"))));
     Report("one number typed (P10)",

@@ -7,6 +7,7 @@
 // "Tylko zmienione", and to write the commissioning report's PDF. Prints
 // medians of several runs and the report's size in pages.
 #include "GeneratedInstrument.h"
+#include "MedianTime.h"
 #include "support/RecordingMessages.h"
 
 #include "link/ChangeReview.h"
@@ -19,35 +20,16 @@
 #include "ui/editor/ParamTreeFilter.h"
 #include "ui/editor/ParamTreeModel.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
-constexpr int kChannels = 100;
-constexpr int kParameters = 5000 - 2 * kChannels;
 constexpr int kRuns = 7;
-
-double MedianMs(const std::function<void()>& run, int runs = kRuns)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Every row the filter lets through, counted as a view would walk them.
 int ShownRows(const QAbstractItemModel& model, const QModelIndex& parent = {})
@@ -70,10 +52,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     RecordingMessages messages;
     QTemporaryDir data;
-    GeneratedInstrument instrument;
-    instrument.typeName = QStringLiteral("BENCH5000");
-    instrument.channels = kChannels;
-    instrument.parameters = kParameters;
+    const GeneratedInstrument instrument = FiveThousandParameters();
     if (const QString error = writeGeneratedInstrument(data.path(), instrument); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
@@ -85,7 +64,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "description not loaded\n");
         return 1;
     }
-    device.InpRead = kChannels;
+    device.InpRead = instrument.channels;
     device.chNamesSource = chNamesSourceType::nsTCP;
     const DeviceValues asRead = DeviceValues::Capture(device);
     for (const auto& p : device.par) {
@@ -94,26 +73,30 @@ int main(int argc, char** argv)
             p->changed = true;
         }
     }
-    std::printf("%d parameters, %d channels\n", device.NrOfPar(), kChannels);
+    std::printf("%d parameters, %d channels\n", device.NrOfPar(), instrument.channels);
 
     ChangeReview review;
     Print("review of every value edited",
-          MedianMs([&] { review = BuildChangeReview(device, asRead, {}); }));
+          MedianMs([&] { review = BuildChangeReview(device, asRead, {}); }, kRuns));
     std::printf("  %lld rows\n", qlonglong(review.rows.size()));
 
     QTemporaryDir snapshots;
     SnapshotStore store(snapshots.path());
     int taken = 0;
-    Print("snapshot of the instrument as read", MedianMs([&] {
-              const DeviceValues values = asRead;
-              // a value of its own each time, so no run is skipped as equal
-              device.par.front()->tval.wr[0] = quint16(taken);
-              store.Take(device, DeviceValues::Capture(device), QStringLiteral("Bench"),
-                         SnapshotReason::BeforeSend, QDateTime::currentDateTime().addSecs(++taken));
-          }));
+    Print("snapshot of the instrument as read",
+          MedianMs(
+              [&] {
+                  const DeviceValues values = asRead;
+                  // a value of its own each time, so no run is skipped as equal
+                  device.par.front()->tval.wr[0] = quint16(taken);
+                  store.Take(device, DeviceValues::Capture(device), QStringLiteral("Bench"),
+                             SnapshotReason::BeforeSend,
+                             QDateTime::currentDateTime().addSecs(++taken));
+              },
+              kRuns));
     const QVector<SnapshotInfo> list = store.List(QStringLiteral("Bench"));
     Print("what changed since one snapshot",
-          MedianMs([&] { ChangedSince(device, asRead, list.first()); }));
+          MedianMs([&] { ChangedSince(device, asRead, list.first()); }, kRuns));
     const QVector<SnapshotInfo> fifty(50, list.first());
     Print("what changed since each of 50 snapshots (the snapshot list)",
           MedianMs([&] { ChangedSince(device, asRead, fifty); }, 3));
@@ -124,13 +107,17 @@ int main(int argc, char** argv)
     ParamTreeFilter filter;
     filter.setSourceModel(&tree);
     int query = 0;
-    Print("the tree filtered by a typed search (5,200 rows)", MedianMs([&] {
-              filter.SetQuery(query++ % 2 ? QStringLiteral("wejscie 5") : QStringLiteral("p12"));
-              ShownRows(filter);
-          }));
+    Print("the tree filtered by a typed search (5,200 rows)",
+          MedianMs(
+              [&] {
+                  filter.SetQuery(query++ % 2 ? QStringLiteral("wejscie 5")
+                                              : QStringLiteral("p12"));
+                  ShownRows(filter);
+              },
+              kRuns));
     filter.SetQuery(QString());
     Print("the tree filtered to the changed rows",
-          MedianMs([&] { filter.SetChangedOnly(query++ % 2 == 0); }));
+          MedianMs([&] { filter.SetChangedOnly(query++ % 2 == 0); }, kRuns));
 
     ReportHeader header;
     header.type = instrument.typeName;

@@ -30,6 +30,17 @@ inline constexpr int kMaxChannels = 1000;
 inline constexpr int kMaxParameters = kFirstChannelRegister - kFirstParameterRegister;
 } // namespace GeneratedLayout
 
+// The editor-sized instrument: 5,000 parameters in all, 100 channels
+// (each with its input type and decimal point) and 4,800 settings.
+inline GeneratedInstrument FiveThousandParameters()
+{
+    GeneratedInstrument instrument;
+    instrument.typeName = QStringLiteral("BENCH5000");
+    instrument.channels = 100;
+    instrument.parameters = 5000 - 2 * instrument.channels;
+    return instrument;
+}
+
 // Writes the instrument into `dataFolder` (created when missing), replacing
 // files of the same names. An empty string on success, else why not.
 QString writeGeneratedInstrument(const QString& dataFolder, const GeneratedInstrument& instrument);

@@ -25,8 +25,7 @@ public:
 
     // Starts a simulator of the type on loopback TCP (or UDP), connects,
     // reads every parameter and shows the editor at the given size.
-    bool Open(const QString& type, bool overUdp, const QStringList& simArguments,
-              QSize editorSize);
+    bool Open(const QString& type, bool overUdp, const QStringList& simArguments, QSize editorSize);
 
     ParamTreeView* Tree() const;
     ParamTreeModel* Model() const;

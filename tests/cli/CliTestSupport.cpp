@@ -84,6 +84,57 @@ void TestDataFolder::AddProfile(const QString& name, const QList<QPair<QString, 
     TextFiles::writeLines1250(dir_.filePath("device.ini"), profileLines_);
 }
 
+QString
+CliInstruments::Start(TestDataFolder& data, const QString& workFolder,
+                      const std::function<QStringList(const QString& profile)>& extraArguments)
+{
+    const QDir work(workFolder);
+    dataFolder_ = data.Path();
+    usbFolder_ = work.filePath(QStringLiteral("usb"));
+    if (!QDir().mkpath(usbFolder_))
+        return QStringLiteral("no folder ") + usbFolder_;
+    const QString family = QStringLiteral(DELVO_DATA_DIR);
+    const QString pty = work.filePath(QStringLiteral("ttyRTU"));
+    if (!rtu.start(QStringList{"--data", family, "--type", "DT408", "--pty-link", pty, "--usb-disk",
+                               usbFolder_} +
+                   extraArguments(QStringLiteral("Rtu"))))
+        return rtu.error();
+    if (!tcp.start(QStringList{"--data", family, "--type", "DT416T", "--tcp-port", "0"} +
+                   extraArguments(QStringLiteral("Tcp"))))
+        return tcp.error();
+    if (!udp.start(QStringList{"--data", family, "--type", "DA404E", "--udp-port", "0"} +
+                   extraArguments(QStringLiteral("Udp"))))
+        return udp.error();
+    data.AddProfile("Rtu", {{"Type", "DT408"},
+                            {"Engine", "0"},
+                            {"COM", "Symulator (" + pty + ")"},
+                            {"Baud", "19200"},
+                            {"adrModbus", "1"},
+                            {"RejID", "1"}});
+    data.AddProfile("Tcp", {{"Type", "DT416T"},
+                            {"Engine", "2"},
+                            {"IP", "127.0.0.1"},
+                            {"Port", QString::number(tcp.tcpPort())}});
+    data.AddProfile("Udp", {{"Type", "DA404E"},
+                            {"Engine", "1"},
+                            {"IP", "127.0.0.1"},
+                            {"Port", QString::number(udp.udpPort())}});
+    return {};
+}
+
+void CliInstruments::Stop()
+{
+    for (SimProcess* sim : {&rtu, &tcp, &udp})
+        sim->stop();
+}
+
+CliResult CliInstruments::Cli(const QStringList& arguments) const
+{
+    return RunCli(QStringList{"--data-folder", dataFolder_, "--timeout-ms", "400",
+                              "--udp-local-port", "0", "--removable-root", usbFolder_} +
+                  arguments);
+}
+
 QString IniValue(const QString& path, const QString& key)
 {
     const TinifilePlus ini(path);

@@ -1,12 +1,16 @@
-// Helpers of the command-line tests: a run of delvo-cli with a deadline, and
-// a temporary data folder holding the sample family and a device.ini with
-// profiles. (The virtual instrument runs through support/SimProcess.h.)
+// Helpers of the command-line tests: a run of delvo-cli with a deadline, a
+// temporary data folder holding the sample family and a device.ini with
+// profiles, and the three sample instruments on their transports.
 #pragma once
+
+#include "support/SimProcess.h"
 
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
 
 // A child process of a test dies with it (PR_SET_PDEATHSIG).
 void DieWithTheTest(QProcess& process);
@@ -42,6 +46,32 @@ private:
     QTemporaryDir dir_;
     QStringList profileLines_;
     bool valid_ = false;
+};
+
+// The sample instruments the command-line tests talk to, one per transport,
+// each with its profile in the data folder: "Rtu" (a DT408 on a pty in the
+// work folder, with its names disk in usb/), "Tcp" (a DT416T on loopback)
+// and "Udp" (a DA404E on loopback).
+class CliInstruments
+{
+public:
+    // Starts them; each simulator also gets the extra arguments for its
+    // profile's name. An empty string on success, else what failed.
+    QString Start(TestDataFolder& data, const QString& workFolder,
+                  const std::function<QStringList(const QString& profile)>& extraArguments);
+    void Stop();
+    // delvo-cli on the data folder, with time-outs short enough for fast
+    // failures and long enough for a loaded machine, any free local UDP
+    // port and usb/ as the only removable disk.
+    CliResult Cli(const QStringList& arguments) const;
+
+    SimProcess rtu;
+    SimProcess tcp;
+    SimProcess udp;
+
+private:
+    QString dataFolder_;
+    QString usbFolder_;
 };
 
 // "key=value" of the first section of an INI file (the .cfg files).

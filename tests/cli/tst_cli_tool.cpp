@@ -16,9 +16,6 @@
 
 namespace {
 
-// Short enough for fast failures, long enough for a loaded machine.
-const QString kTimeoutMs = QStringLiteral("400");
-
 enum Transport { Rtu, Tcp, Udp };
 
 } // namespace
@@ -51,9 +48,7 @@ private:
 
     std::unique_ptr<TestDataFolder> data;
     QTemporaryDir workDir;
-    SimProcess rtuSim;
-    SimProcess tcpSim;
-    SimProcess udpSim;
+    CliInstruments instruments;
     SimProcess protectedSim;
 };
 
@@ -62,34 +57,14 @@ void TestCliTool::initTestCase()
     data = std::make_unique<TestDataFolder>();
     QVERIFY(data->IsValid());
     QVERIFY(workDir.isValid());
-    QVERIFY(QDir().mkpath(work("usb")));
-    const QString family = QStringLiteral(DELVO_DATA_DIR);
-
-    QVERIFY2(rtuSim.start({"--data", family, "--type", "DT408", "--pty-link", work("ttyRTU"),
-                           "--usb-disk", work("usb"), "--seed", "1"}),
-             qPrintable(rtuSim.error()));
-    QVERIFY2(tcpSim.start({"--data", family, "--type", "DT416T", "--tcp-port", "0", "--seed", "1"}),
-             qPrintable(tcpSim.error()));
-    QVERIFY2(udpSim.start({"--data", family, "--type", "DA404E", "--udp-port", "0", "--seed", "1"}),
-             qPrintable(udpSim.error()));
-    QVERIFY2(protectedSim.start({"--data", family, "--type", "DT408", "--pty-link", work("ttyPROT"),
-                                 "--pprot", "1", "--pass", "1234", "--seed", "1"}),
+    const QString started = instruments.Start(*data, workDir.path(), [](const QString&) {
+        return QStringList{QStringLiteral("--seed"), QStringLiteral("1")};
+    });
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY2(protectedSim.start({"--data", QStringLiteral(DELVO_DATA_DIR), "--type", "DT408",
+                                 "--pty-link", work("ttyPROT"), "--pprot", "1", "--pass", "1234",
+                                 "--seed", "1"}),
              qPrintable(protectedSim.error()));
-
-    data->AddProfile("Rtu", {{"Type", "DT408"},
-                             {"Engine", "0"},
-                             {"COM", "Symulator (" + work("ttyRTU") + ")"},
-                             {"Baud", "19200"},
-                             {"adrModbus", "1"},
-                             {"RejID", "1"}});
-    data->AddProfile("Tcp", {{"Type", "DT416T"},
-                             {"Engine", "2"},
-                             {"IP", "127.0.0.1"},
-                             {"Port", QString::number(tcpSim.tcpPort())}});
-    data->AddProfile("Udp", {{"Type", "DA404E"},
-                             {"Engine", "1"},
-                             {"IP", "127.0.0.1"},
-                             {"Port", QString::number(udpSim.udpPort())}});
     data->AddProfile("Protected", {{"Type", "DT408"},
                                    {"Engine", "0"},
                                    {"COM", "Symulator (" + work("ttyPROT") + ")"},
@@ -103,15 +78,13 @@ void TestCliTool::initTestCase()
 
 void TestCliTool::cleanupTestCase()
 {
-    for (SimProcess* sim : {&rtuSim, &tcpSim, &udpSim, &protectedSim})
-        sim->stop();
+    instruments.Stop();
+    protectedSim.stop();
 }
 
 CliResult TestCliTool::cli(const QStringList& arguments) const
 {
-    return RunCli(QStringList{"--data-folder", data->Path(), "--timeout-ms", kTimeoutMs,
-                              "--udp-local-port", "0", "--removable-root", work("usb")} +
-                  arguments);
+    return instruments.Cli(arguments);
 }
 
 // Save the instrument's configuration, change one value in the .cfg file,

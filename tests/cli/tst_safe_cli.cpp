@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kTimeoutMs = QStringLiteral("400");
-
 QStringList Lines(const QString& text)
 {
     return text.split(u'\n', Qt::SkipEmptyParts);
@@ -49,53 +47,29 @@ private:
 
     std::unique_ptr<TestDataFolder> data;
     QTemporaryDir workDir;
-    SimProcess rtuSim;
-    SimProcess tcpSim;
-    SimProcess udpSim;
+    CliInstruments instruments;
 };
 
 void TestSafeCli::initTestCase()
 {
     data = std::make_unique<TestDataFolder>();
     QVERIFY(data->IsValid());
-    QVERIFY(QDir().mkpath(work("usb")));
-    const QString family = QStringLiteral(DELVO_DATA_DIR);
-    QVERIFY2(rtuSim.start({"--data", family, "--type", "DT408", "--pty-link", work("ttyRTU"),
-                           "--usb-disk", work("usb"), "--state", work("Rtu.json")}),
-             qPrintable(rtuSim.error()));
-    QVERIFY2(tcpSim.start({"--data", family, "--type", "DT416T", "--tcp-port", "0", "--state",
-                           work("Tcp.json")}),
-             qPrintable(tcpSim.error()));
-    QVERIFY2(udpSim.start({"--data", family, "--type", "DA404E", "--udp-port", "0", "--state",
-                           work("Udp.json")}),
-             qPrintable(udpSim.error()));
-    data->AddProfile("Rtu", {{"Type", "DT408"},
-                             {"Engine", "0"},
-                             {"COM", "Symulator (" + work("ttyRTU") + ")"},
-                             {"Baud", "19200"},
-                             {"adrModbus", "1"},
-                             {"RejID", "1"}});
-    data->AddProfile("Tcp", {{"Type", "DT416T"},
-                             {"Engine", "2"},
-                             {"IP", "127.0.0.1"},
-                             {"Port", QString::number(tcpSim.tcpPort())}});
-    data->AddProfile("Udp", {{"Type", "DA404E"},
-                             {"Engine", "1"},
-                             {"IP", "127.0.0.1"},
-                             {"Port", QString::number(udpSim.udpPort())}});
+    // each instrument keeps its state in the work folder, for the checks
+    const QString started =
+        instruments.Start(*data, workDir.path(), [this](const QString& profile) {
+            return QStringList{QStringLiteral("--state"), work(profile + QStringLiteral(".json"))};
+        });
+    QVERIFY2(started.isEmpty(), qPrintable(started));
 }
 
 void TestSafeCli::cleanupTestCase()
 {
-    for (SimProcess* sim : {&rtuSim, &tcpSim, &udpSim})
-        sim->stop();
+    instruments.Stop();
 }
 
 CliResult TestSafeCli::cli(const QStringList& arguments) const
 {
-    return RunCli(QStringList{"--data-folder", data->Path(), "--timeout-ms", kTimeoutMs,
-                              "--udp-local-port", "0", "--removable-root", work("usb")} +
-                  arguments);
+    return instruments.Cli(arguments);
 }
 
 void TestSafeCli::writeConfigReviewsAndSnapshots_data()

@@ -159,11 +159,7 @@ void TDeviceNet::afterInitialReads(TChannel& c)
     if (c.chNamesSource == chNamesSourceType::nsUDP || c.chNamesSource == chNamesSourceType::nsTCP) {
         c.state = ChState::chChNames;
         Engine_->Busy = true;
-        if (auto* udp = qobject_cast<TUDPengine*>(Engine_.get()))
-            udp->ReadChNames();
-        else if (auto* tcp = qobject_cast<TModbusTCPengine*>(Engine_.get()))
-            tcp->ReadChNames();
-        ++requestsSent;
+        sendChannelNamesRead();
         return;
     }
     c.state = ChState::chMeas;

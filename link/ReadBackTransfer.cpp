@@ -95,11 +95,7 @@ void TDeviceNet::sendReadBackRequest(TChannel& c)
             Engine_->Busy = false;
         return;
     case Step::ChannelNames:
-        if (auto* udp = qobject_cast<TUDPengine*>(Engine_.get()))
-            udp->ReadChNames();
-        else if (auto* tcp = qobject_cast<TModbusTCPengine*>(Engine_.get()))
-            tcp->ReadChNames();
-        ++requestsSent;
+        sendChannelNamesRead();
         return;
     case Step::GroupNames:
         if (auto* tcp = qobject_cast<TModbusTCPengine*>(Engine_.get()))

@@ -319,16 +319,11 @@ void TDeviceNet::QueryService1()
     case ChState::chChNames:
         // The names request went out with the last initial read; this is a
         // retry after it failed, so ask again rather than wait for nothing.
-        if (auto* udp = qobject_cast<TUDPengine*>(Engine_.get()))
-            udp->ReadChNames();
-        else if (auto* tcp = qobject_cast<TModbusTCPengine*>(Engine_.get()))
-            tcp->ReadChNames();
-        else {
+        if (!sendChannelNamesRead()) {
             c.state = ChState::chMeas;
             releaseAndNext();
             return;
         }
-        ++requestsSent;
         break;
     case ChState::chPassRd:
         c.akp = c.passIndex;
@@ -357,6 +352,18 @@ void TDeviceNet::sendRead(TChannel& c, const TParametr* p, int registers)
     }
     Engine_->OrderAccept(uint8_t(c.adrModbus), 4, p->adr, registers);
     ++requestsSent;
+}
+
+bool TDeviceNet::sendChannelNamesRead()
+{
+    if (auto* udp = qobject_cast<TUDPengine*>(Engine_.get()))
+        udp->ReadChNames();
+    else if (auto* tcp = qobject_cast<TModbusTCPengine*>(Engine_.get()))
+        tcp->ReadChNames();
+    else
+        return false;
+    ++requestsSent;
+    return true;
 }
 
 void TDeviceNet::AnswerReceive(AnswerKind ans)

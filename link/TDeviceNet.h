@@ -231,6 +231,9 @@ private:
 
     // requests
     void sendRead(TChannel& c, const TParametr* p, int registers);
+    // Asks an engine that keeps channel names (UDP, TCP) for them; false,
+    // with nothing sent, for any other engine.
+    bool sendChannelNamesRead();
     void sendCfgWriteRequest(TChannel& c);
     bool advanceToNextChanged(TChannel& c);
     // stoppedAt: -1 when the write got to its end.

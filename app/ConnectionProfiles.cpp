@@ -5,6 +5,16 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// What a profile or history write that failed says.
+QString WriteFailureText(const QString& path)
+{
+    return Tr("Błąd zapisu pliku ") + path + QStringLiteral(" - ") + Tr("sprawdź uprawnienia");
+}
+
+} // namespace
+
 int ProfileComPortNumber(const QString& comText)
 {
     const qsizetype open = comText.indexOf(QLatin1String("(COM"));
@@ -113,8 +123,22 @@ QString SaveProfile(TinifilePlus& profiles, const ProfileRecord& r, ProfileSaveM
     } catch (const TIniError&) {
         // Nothing of a failed save reaches the file, the old name included.
         profiles.CancelUpdate();
-        return Tr("Błąd zapisu pliku ") + profiles.FileName() + QStringLiteral(" - ") +
-               Tr("sprawdź uprawnienia");
+        return WriteFailureText(profiles.FileName());
+    }
+    return {};
+}
+
+QString SetSerialAddressAndBaud(TinifilePlus& profiles, const QString& section, int address,
+                                int baud)
+{
+    try {
+        profiles.BeginUpdate();
+        profiles.WriteInteger(section, QStringLiteral("Baud"), baud);
+        profiles.WriteInteger(section, QStringLiteral("adrModbus"), address);
+        profiles.EndUpdate();
+    } catch (const TIniError&) {
+        profiles.CancelUpdate();
+        return WriteFailureText(profiles.FileName());
     }
     return {};
 }
@@ -171,6 +195,6 @@ QString AppendHistory(const QString& path, const QString& entry, bool pickedFrom
         return {};
     lines->append(entry);
     if (!TextFiles::writeLines1250(path, *lines).isEmpty())
-        return Tr("Błąd zapisu pliku ") + path + QStringLiteral(" - ") + Tr("sprawdź uprawnienia");
+        return WriteFailureText(path);
     return {};
 }

@@ -78,6 +78,12 @@ enum class ProfileSaveMode { Add, Edit };
 QString SaveProfile(TinifilePlus& profiles, const ProfileRecord& record, ProfileSaveMode mode,
                     const QString& oldName = QString());
 
+// Sets a serial profile's Modbus address and speed (what the connection
+// doctor found) in one replacement of the file. Returns an empty text on
+// success, otherwise the message to show.
+QString SetSerialAddressAndBaud(TinifilePlus& profiles, const QString& section, int address,
+                                int baud);
+
 // Whether a name is taken by a profile other than the one being edited
 // (editedName; empty when adding).
 bool ProfileNameTaken(const TinifilePlus& profiles, const QString& name, const QString& editedName);

@@ -476,15 +476,5 @@ void ConnectionDoctor::onUdpDatagrams()
 
 QString CorrectProfile(TinifilePlus& profiles, const QString& section, const DoctorFinding& found)
 {
-    try {
-        profiles.BeginUpdate();
-        profiles.WriteInteger(section, QStringLiteral("Baud"), found.baud);
-        profiles.WriteInteger(section, QStringLiteral("adrModbus"), found.address);
-        profiles.EndUpdate();
-    } catch (const TIniError&) {
-        profiles.CancelUpdate();
-        return Tr("Błąd zapisu pliku ") + profiles.FileName() + QStringLiteral(" - ") +
-               Tr("sprawdź uprawnienia");
-    }
-    return {};
+    return SetSerialAddressAndBaud(profiles, section, found.address, found.baud);
 }

@@ -254,13 +254,18 @@ void TfMain::btndodajClick()
     openProfileDialog(ProfileSaveMode::Add, QString());
 }
 
+bool TfMain::profileSelected() const
+{
+    if (CmbDevices->currentIndex() >= 0)
+        return true;
+    userMessages().ShowMessage(Tr("Wybierz konfigurację połączenia"));
+    return false;
+}
+
 void TfMain::btnedytujClick()
 {
-    if (CmbDevices->currentIndex() < 0) {
-        userMessages().ShowMessage(Tr("Wybierz konfigurację połączenia"));
-        return;
-    }
-    openProfileDialog(ProfileSaveMode::Edit, CmbDevices->currentText());
+    if (profileSelected())
+        openProfileDialog(ProfileSaveMode::Edit, CmbDevices->currentText());
 }
 
 void TfMain::openProfileDialog(ProfileSaveMode mode, const QString& profile)
@@ -274,6 +279,8 @@ void TfMain::openProfileDialog(ProfileSaveMode mode, const QString& profile)
 
 void TfMain::btnusunClick()
 {
+    if (!profileSelected())
+        return;
     const QString name = CmbDevices->currentText();
     if (!userMessages().AskYesNo(Tr("Potwierdź usunięcie"), Tr("Usunąć zapisaną konfigurację dla") +
                                                                 QStringLiteral(":\n") + name))
@@ -297,10 +304,8 @@ void TfMain::BtnPlugInClick()
         userMessages().ShowMessage(Tr("Dodaj nowa konfigurację połączenia"));
         return;
     }
-    if (CmbDevices->currentIndex() < 0) {
-        userMessages().ShowMessage(Tr("Wybierz konfigurację połączenia"));
+    if (!profileSelected())
         return;
-    }
     BtnPlugIn->setEnabled(false);
     CmbDevices->setEnabled(false);
     PlugIn();

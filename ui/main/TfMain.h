@@ -79,6 +79,8 @@ private:
     void btnedytujClick();
     void btnusunClick();
     void openProfileDialog(ProfileSaveMode mode, const QString& profile);
+    // True when a profile is chosen in the list; otherwise asks for one.
+    bool profileSelected() const;
     void selectProfileAfterDialog(const QString& savedName);
 
     // connecting

@@ -29,7 +29,8 @@ private slots:
     void addedProfileConnectsFromTheMainWindow_data();
     void addedProfileConnectsFromTheMainWindow();
     void editedProfileStaysSelectedUnderItsNewName();
-    void editWithoutASelectedProfileAsksForOne();
+    void withoutASelectedProfileAsksForOne_data();
+    void withoutASelectedProfileAsksForOne();
 
 private:
     bool startSim(const QString& type, SimTransport transport);
@@ -163,13 +164,23 @@ void TestProfileConnects::editedProfileStaysSelectedUnderItsNewName()
     QVERIFY2(rig->waitUntilMeasuring(), qPrintable(rig->messages.messages.join(u'|')));
 }
 
-void TestProfileConnects::editWithoutASelectedProfileAsksForOne()
+void TestProfileConnects::withoutASelectedProfileAsksForOne_data()
 {
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("edit") << QByteArray("BtnEdytuj");
+    QTest::newRow("remove") << QByteArray("BtnUsun");
+}
+
+void TestProfileConnects::withoutASelectedProfileAsksForOne()
+{
+    QFETCH(QByteArray, button);
     rig->addProfile("[Hala]\r\nType=DT416T\r\n");
     rig->openWindow();
     rig->profiles()->setCurrentIndex(-1);
-    QVERIFY(!openDialogWith("BtnEdytuj"));
+    QVERIFY(!openDialogWith(button.constData()));
     QCOMPARE(rig->messages.messages, QStringList{"Wybierz konfigurację połączenia"});
+    QVERIFY(rig->messages.questions.isEmpty()); // nothing offered for removal
+    QCOMPARE(rig->profiles()->count(), 1);
 }
 
 QTEST_MAIN(TestProfileConnects)
